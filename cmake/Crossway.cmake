@@ -1,0 +1,36 @@
+# Shared build settings and the two helpers every module uses.
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+add_library(crossway_warnings INTERFACE)
+target_compile_options(crossway_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+if(CROSSWAY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(CROSSWAY_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Default folder of the authored assets")
+
+# crossway_library(<target> [DEPS public...] [PRIVATE_DEPS private...])
+# Builds every .cpp below the calling folder into a static library.
+function(crossway_library name)
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS} crossway_warnings)
+endfunction()
+
+# crossway_test(<target> [DEPS libs...])
+# Builds every .cpp of the calling folder into one GoogleTest binary; CTest sees each test.
+function(crossway_test name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} crossway_testing GTest::gmock GTest::gtest crossway_warnings)
+  target_compile_definitions(${name} PRIVATE CROSSWAY_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2")
+endfunction()
