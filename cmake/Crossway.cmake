@@ -21,6 +21,15 @@ function(crossway_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS} crossway_warnings)
+  set_property(GLOBAL APPEND PROPERTY CROSSWAY_MODULES ${name})
+endfunction()
+
+# Links every module in whole, so that components registered by name in any module are present.
+function(crossway_link_all_modules target)
+  get_property(modules GLOBAL PROPERTY CROSSWAY_MODULES)
+  foreach(m IN LISTS modules)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+  endforeach()
 endfunction()
 
 # crossway_test(<target> [DEPS libs...])
