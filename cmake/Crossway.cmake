@@ -27,9 +27,12 @@ endfunction()
 # Links every module in whole, so that components registered by name in any module are present.
 function(crossway_link_all_modules target)
   get_property(modules GLOBAL PROPERTY CROSSWAY_MODULES)
+  set(files "")
   foreach(m IN LISTS modules)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+    list(APPEND files "$<TARGET_FILE:${m}>")
   endforeach()
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${modules})
+  add_dependencies(${target} ${modules})
 endfunction()
 
 # crossway_test(<target> [DEPS libs...])
