@@ -370,6 +370,7 @@ void World::Frame(float realDeltaSeconds) {
     Component* c = updateList_[i];
     if (c && c->enabledState_ && c->started_ && (c->callbackBits_ & kCallLateUpdate)) c->LateUpdate();
   }
+  for (auto* s : systemOrder_) s->LateUpdate();
   for (auto* s : systemOrder_) s->Render();
   scheduler_.ResumeEndOfFrame();
   for (auto* s : systemOrder_) s->FrameEnd();

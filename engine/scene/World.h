@@ -4,7 +4,7 @@
 //
 // Order of a frame: systems' FrameStart (input), pending Start calls, fixed steps (FixedUpdate,
 // systems' FixedStep = physics, fixed-step waits), Start calls, Update, routines and delayed
-// calls, LateUpdate, systems' Render, end-of-frame waits, deferred destruction, scene load.
+// calls, LateUpdate, systems' LateUpdate, systems' Render, end-of-frame waits, deferred destruction, scene load.
 
 #include <functional>
 #include <memory>
@@ -30,6 +30,8 @@ class WorldSystem {
   virtual ~WorldSystem() = default;
   virtual void FrameStart() {}
   virtual void FixedStep(float /*dt*/) {}
+  /// After the components' LateUpdate, before rendering (tweens, UI layout).
+  virtual void LateUpdate() {}
   virtual void Render() {}
   virtual void FrameEnd() {}
   /// Before a scene load destroys the scene's objects.
