@@ -21,6 +21,9 @@ namespace engine {
 
 class GameObject;
 
+/// A class name without namespaces or template arguments, from typeid(T).name().
+std::string SimpleTypeName(const char* mangled);
+
 /// Names of an enumeration's values, for fields and text conversion. Specialise per enum:
 ///   template <> struct EnumNames<Dir> { static constexpr EnumName<Dir> values[] = {{"Left", Dir::Left}}; };
 template <class E>

@@ -15,8 +15,6 @@
 
 namespace engine {
 
-std::string SimpleTypeName(const char* mangled);
-
 template <class Self, class Base = Behaviour>
 class Script : public Base {
  public:
