@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/scene/CopyTree.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -42,6 +43,7 @@ class RefRemapper final : public FieldVisitor {
 
 }  // namespace
 
+namespace {
 std::unique_ptr<GameObject> CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map) {
   auto dst = GameObject::CreateDetached(src->name());
   dst->setTag(src->tag());
@@ -62,6 +64,7 @@ std::unique_ptr<GameObject> CloneTree(const GameObject* src, std::unordered_map<
   for (const auto& child : src->children()) dst->AddChild(CloneTree(child.get(), map));
   return dst;
 }
+}  // namespace
 
 std::unique_ptr<GameObject> CopyTree(const GameObject* original) {
   std::unordered_map<const Object*, Object*> map;

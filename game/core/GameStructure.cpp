@@ -1,5 +1,9 @@
 #include "game/core/GameStructure.h"
 
+#include "engine/scene/ComponentRegistry.h"
+
+CROSSWAY_REGISTER_COMPONENT(Korvane::GameStructure);
+
 namespace Korvane {
 
 engine::Transform* GameStructure::MyGameStructure() {

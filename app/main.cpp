@@ -1,0 +1,47 @@
+// Crossway: the command line picks the windowed game or a headless run of the scene "Main".
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "engine/assets/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/scene/WallClock.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "crossway: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const app::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(app::UsageText(), stdout);
+    return 0;
+  }
+  for (const char* unserved : {"--input", "--record", "--bot", "--screenshot", "--stage"}) {
+    bool given = (std::string(unserved) == "--input" && !options.inputFile.empty()) ||
+                 (std::string(unserved) == "--record" && !options.recordFile.empty()) ||
+                 (std::string(unserved) == "--bot" && options.bot) ||
+                 (std::string(unserved) == "--screenshot" && !options.screenshots.empty()) ||
+                 (std::string(unserved) == "--stage" && !options.stage.empty());
+    if (given) {
+      std::fprintf(stderr, "crossway: %s is not available in this build yet\n", unserved);
+      return 2;
+    }
+  }
+  if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
+  if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
+  engine::Random::InitState(options.seed);
+
+  if (options.headless) {
+    engine::WallClock::Simulate(options.clock.value_or(engine::WallClock::Now()));
+    return app::RunHeadless(options);
+  }
+  if (options.clock) engine::WallClock::Simulate(*options.clock);
+  std::fprintf(stderr, "crossway: the window is not available in this build yet; use --headless\n");
+  return 2;
+}

@@ -1,0 +1,146 @@
+#include "engine/assets/Assets.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "engine/assets/Json.h"
+#include "engine/assets/Paths.h"
+#include "engine/assets/TemplateReader.h"
+#include "engine/core/Log.h"
+#include "engine/scene/CopyTree.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+struct SceneAsset {
+  std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+struct Cache {
+  // An entry that failed to load stays as none, so the error is logged once.
+  std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
+  std::map<std::string, std::unique_ptr<SceneAsset>, std::less<>> scenes;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string DisplayName(const std::filesystem::path& file) {
+  std::error_code ec;
+  auto rel = std::filesystem::relative(file, Paths::AssetsDir().parent_path(), ec);
+  return ec || rel.empty() ? file.string() : rel.string();
+}
+
+/// Reads and parses a JSON asset; logs and returns false for a missing or malformed file.
+bool LoadJsonAsset(std::string_view path, std::string_view extension, nlohmann::json& out, std::string& fileName) {
+  std::filesystem::path file = Assets::Resolve(path, {extension});
+  if (file.empty()) {
+    Log::Error("Missing asset: " + std::string(path) + " (" + std::string(extension) + ")");
+    return false;
+  }
+  fileName = DisplayName(file);
+  auto text = ReadFile(file);
+  if (!text) {
+    Log::Error(fileName + ": cannot be read");
+    return false;
+  }
+  return ParseJson(*text, fileName, out);
+}
+
+}  // namespace
+
+std::filesystem::path Assets::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
+  // Asset paths never climb out of the assets folder.
+  if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/') return {};
+  std::filesystem::path base = Paths::AssetsDir() / std::filesystem::path(path);
+  std::error_code ec;
+  for (auto ext : extensions) {
+    std::filesystem::path candidate = base;
+    candidate += std::filesystem::path(ext);
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return {};
+}
+
+std::optional<std::string> Assets::TryLoadText(std::string_view path) {
+  std::filesystem::path file = Resolve(path, {".json", ".txt", ".bytes"});
+  if (file.empty()) return std::nullopt;
+  return ReadFile(file);
+}
+
+std::optional<std::string> Assets::LoadText(std::string_view path) {
+  auto text = TryLoadText(path);
+  if (!text) Log::Error("Missing asset: " + std::string(path));
+  return text;
+}
+
+const GameObject* Assets::LoadTemplate(std::string_view path) {
+  Cache& cache = TheCache();
+  if (auto it = cache.templates.find(path); it != cache.templates.end()) return it->second.get();
+  // Reserve the slot first: a template that refers to itself must not recurse forever.
+  cache.templates[std::string(path)] = nullptr;
+  nlohmann::json j;
+  std::string fileName;
+  if (!LoadJsonAsset(path, ".prefab.json", j, fileName)) return nullptr;
+  TemplateReader reader(fileName);
+  auto tree = reader.Read(j);
+  if (tree) reader.ResolveReferences();
+  auto& slot = cache.templates[std::string(path)];
+  slot = std::move(tree);
+  return slot.get();
+}
+
+bool Assets::BuildScene(World& world, const std::string& sceneName) {
+  Cache& cache = TheCache();
+  std::string path = "Scenes/" + sceneName;
+  auto it = cache.scenes.find(path);
+  if (it == cache.scenes.end()) {
+    std::unique_ptr<SceneAsset> scene;
+    nlohmann::json j;
+    std::string fileName;
+    if (LoadJsonAsset(path, ".scene.json", j, fileName)) {
+      auto objects = j.find("objects");
+      if (!j.is_object() || objects == j.end() || !objects->is_array()) {
+        Log::Error(fileName + ": /objects: expected a list of objects");
+      } else {
+        scene = std::make_unique<SceneAsset>();
+        TemplateReader reader(fileName);
+        for (size_t i = 0; i < objects->size(); ++i)
+          if (auto root = reader.Read((*objects)[i], "/objects/" + std::to_string(i)))
+            scene->roots.push_back(std::move(root));
+        reader.ResolveReferences();
+      }
+    }
+    it = cache.scenes.emplace(path, std::move(scene)).first;
+  }
+  if (!it->second) return false;
+  for (const auto& root : it->second->roots) world.AddRoot(CopyTree(root.get()));
+  return true;
+}
+
+void Assets::UseForScenes(World& world) {
+  world.SetSceneBuilder([](World& w, const std::string& name) { return BuildScene(w, name); });
+}
+
+void Assets::Clear() {
+  TheCache().templates.clear();
+  TheCache().scenes.clear();
+}
+
+}  // namespace engine
