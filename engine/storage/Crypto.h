@@ -1,0 +1,40 @@
+#pragma once
+// The cipher pieces of the save store: AES-256-CBC with PKCS#7 padding, PBKDF2-HMAC-SHA1 and
+// standard Base64. Byte strings travel as std::string; OpenSSL stays inside Crypto.cpp.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::crypto {
+
+/// Standard alphabet with '=' padding.
+std::string Base64Encode(std::string_view bytes);
+/// Strict: standard alphabet, length a multiple of 4, padding only at the end. None otherwise.
+std::optional<std::string> Base64Decode(std::string_view text);
+
+/// RFC 2898 key derivation with HMAC-SHA1; `length` bytes of the derived stream.
+std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations, size_t length);
+
+/// `length` characters from [A-Za-z0-9], from the system's secure random source.
+std::string RandomAlphanumeric(size_t length);
+
+class Aes256Cbc {
+ public:
+  using Key = std::array<uint8_t, 32>;
+  using Iv = std::array<uint8_t, 16>;
+
+  Aes256Cbc(const Key& key, const Iv& iv) : key_(key), iv_(iv) {}
+  /// PKCS#7-padded cipher text (a multiple of 16 bytes, never empty).
+  std::string Encrypt(std::string_view plain) const;
+  /// None when the length is wrong or the padding does not check out.
+  std::optional<std::string> Decrypt(std::string_view cipher) const;
+
+ private:
+  Key key_;
+  Iv iv_;
+};
+
+}  // namespace engine::crypto
