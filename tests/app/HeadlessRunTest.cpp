@@ -1,0 +1,70 @@
+// Runs the game binary as a player or a tool would.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string out;
+};
+
+RunResult Exec(const std::string& args) {
+  std::string cmd = std::string(CROSSWAY_BINARY) + " " + args + " 2>&1";
+  RunResult r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+nlohmann::json LastJsonLine(const std::string& out) {
+  auto start = out.rfind('{');
+  if (start == std::string::npos) return {};
+  return nlohmann::json::parse(out.substr(start), nullptr, false);
+}
+
+TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
+  const std::string args = "--headless --frames 120 --seed 1 --report --clock 2026-12-22T10:00:00Z";
+  RunResult a = Exec(args);
+  RunResult b = Exec(args);
+  ASSERT_EQ(a.status, 0) << a.out;
+  ASSERT_EQ(b.status, 0) << b.out;
+  nlohmann::json ra = LastJsonLine(a.out), rb = LastJsonLine(b.out);
+  ASSERT_TRUE(ra.is_object()) << a.out;
+  EXPECT_EQ(ra["frames"], 120);
+  EXPECT_EQ(ra["scene"], "Main");
+  EXPECT_TRUE(ra["stateHash"].is_string());
+  EXPECT_TRUE(ra["simMsPerFrame"].is_number());
+  // Everything but the measured wall time is identical.
+  ra.erase("simMsPerFrame");
+  rb.erase("simMsPerFrame");
+  EXPECT_EQ(ra, rb);
+}
+
+TEST(HeadlessRunTest, BadArgumentsExitWithStatusTwo) {
+  for (const char* args : {"--frames nope", "--no-such-option", "--headless --size 5x5"}) {
+    RunResult r = Exec(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.out.find("crossway: "), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line: " << r.out;
+  }
+}
+
+TEST(HeadlessRunTest, MissingAssetsFolderFailsClearly) {
+  RunResult r = Exec("--headless --frames 1 --assets /nonexistent/crossway-assets");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("Scenes/Main"), std::string::npos) << r.out;
+}
+
+}  // namespace
