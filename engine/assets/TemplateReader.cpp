@@ -193,8 +193,9 @@ std::unique_ptr<GameObject> TemplateReader::ReadObject(const json& j, const std:
       Error(pointer + "/tag", "expected a string");
   }
   if (auto it = j.find("layer"); it != j.end()) {
-    int layer = it->is_string() ? LayerMask::NameToLayer(it->get<std::string>())
-                : it->is_number_integer() ? it->get<int>() : -1;
+    int layer = it->is_string()           ? LayerMask::NameToLayer(it->get<std::string>())
+                : it->is_number_integer() ? it->get<int>()
+                                          : -1;
     if (layer < 0 || layer >= LayerMask::kCount)
       Error(pointer + "/layer", "unknown layer " + it->dump());
     else

@@ -2,11 +2,10 @@
 // Math types and helpers in the game's world conventions: left-handed, y up, travel toward +z,
 // Euler angles in degrees applied z, then x, then y. GLM supplies storage and arithmetic.
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 

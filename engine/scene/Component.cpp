@@ -34,9 +34,7 @@ bool Component::CallHandler(std::string_view handlerName, const std::any* arg) {
   return true;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return gameObject_ && gameObject_->activeInHierarchy() && enabledSelf();
-}
+bool Component::isActiveAndEnabled() const { return gameObject_ && gameObject_->activeInHierarchy() && enabledSelf(); }
 
 std::string SimpleTypeName(const char* mangled) {
   int status = 0;

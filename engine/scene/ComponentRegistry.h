@@ -30,6 +30,6 @@ class ComponentRegistry {
 
 #define CROSSWAY_REGISTER_COMPONENT_CAT2(a, b) a##b
 #define CROSSWAY_REGISTER_COMPONENT_CAT(a, b) CROSSWAY_REGISTER_COMPONENT_CAT2(a, b)
-#define CROSSWAY_REGISTER_COMPONENT(T)                                                            \
+#define CROSSWAY_REGISTER_COMPONENT(T)                                                               \
   [[maybe_unused]] static const bool CROSSWAY_REGISTER_COMPONENT_CAT(crosswayRegistered, __LINE__) = \
       ::engine::ComponentRegistry::Register<T>()

@@ -36,7 +36,9 @@ template <class E>
 struct EnumNames;  // no definition: enums without names are read as numbers
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+  EnumNames<E>::values;
+};
 
 struct EnumNameView {
   const char* name;
@@ -74,7 +76,7 @@ class FieldVisitor {
   }
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(const char* name, E& e) {
     long long v = static_cast<long long>(e);
     if constexpr (NamedEnum<E>) {

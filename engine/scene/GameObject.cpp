@@ -100,8 +100,8 @@ void GameObject::SetParentObject(GameObject* newParent, bool worldPositionStays)
     transform_->setRotation(worldRot);
     Vector3 parentScale = newParent ? newParent->transform_->lossyScale() : V3::one;
     auto safe = [](float s, float p) { return p != 0.0f ? s / p : s; };
-    transform_->setLocalScale({safe(worldScale.x, parentScale.x), safe(worldScale.y, parentScale.y),
-                               safe(worldScale.z, parentScale.z)});
+    transform_->setLocalScale(
+        {safe(worldScale.x, parentScale.x), safe(worldScale.y, parentScale.y), safe(worldScale.z, parentScale.z)});
   }
 }
 

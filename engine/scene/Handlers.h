@@ -73,14 +73,14 @@ class Handlers {
   template <class R, class C>
   void Add(std::string name, R (C::*fn)()) {
     Store(std::move(name), fn, [](Component* self, const void* f, const std::any*) {
-      auto m = *static_cast<R (C::* const*)()>(f);
+      auto m = *static_cast<R (C::*const*)()>(f);
       (static_cast<T*>(self)->*m)();
     });
   }
   template <class R, class C, class A>
   void Add(std::string name, R (C::*fn)(A)) {
     Store(std::move(name), fn, [](Component* self, const void* f, const std::any* arg) {
-      auto m = *static_cast<R (C::* const*)(A)>(f);
+      auto m = *static_cast<R (C::*const*)(A)>(f);
       (static_cast<T*>(self)->*m)(detail::HandlerArgument<A>(arg));
     });
   }

@@ -37,7 +37,7 @@ class Script : public Base {
       HandlerTable inherited;
       if constexpr (requires { Base::StaticHandlers(); }) inherited = Base::StaticHandlers();
       Handlers<Self> h(std::move(inherited));
-      if constexpr (requires(Handlers<Self>& x) { Self::DeclareHandlers(x); }) Self::DeclareHandlers(h);
+      if constexpr (requires(Handlers<Self> & x) { Self::DeclareHandlers(x); }) Self::DeclareHandlers(h);
       return h.table();
     }();
     return table;

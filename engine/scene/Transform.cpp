@@ -157,7 +157,8 @@ Transform* Transform::parent() const {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  if (GameObject* go = gameObject()) go->SetParentObject(newParent ? newParent->gameObject() : nullptr, worldPositionStays);
+  if (GameObject* go = gameObject())
+    go->SetParentObject(newParent ? newParent->gameObject() : nullptr, worldPositionStays);
 }
 
 int Transform::childCount() const {

@@ -32,5 +32,6 @@ class EventEmitter {
  private:
   friend class Korvane::Singleton<EventEmitter>;
   EventEmitter() = default;
-  static EventItem* GetEventItem(std::vector<EventItem>& list, engine::Component* target, const std::string& methodName);
+  static EventItem* GetEventItem(std::vector<EventItem>& list, engine::Component* target,
+                                 const std::string& methodName);
 };

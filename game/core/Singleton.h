@@ -11,7 +11,7 @@ class Singleton {
   static T* Instance() {
     if (!instance_) {
       instance_ = new T();
-      if constexpr (requires(T& t) { t.OnInit(); }) instance_->OnInit();
+      if constexpr (requires(T & t) { t.OnInit(); }) instance_->OnInit();
     }
     return instance_;
   }
@@ -19,7 +19,7 @@ class Singleton {
   static void Destroy() {
     if (!instance_) return;
     T* doomed = instance_;
-    if constexpr (requires(T& t) { t.OnDestroy(); }) doomed->OnDestroy();
+    if constexpr (requires(T & t) { t.OnDestroy(); }) doomed->OnDestroy();
     instance_ = nullptr;
     delete doomed;
   }

@@ -144,8 +144,8 @@ TEST(Events, SnapshotSemanticsWhileRaising) {
   int addedCalls = 0;
   e.Add(&a, &Counter::Hit);
   e.Add([&] {
-    e.Remove(&a, &Counter::Hit);        // removed during the raise: still called this time
-    e.Add([&] { ++addedCalls; });       // added during the raise: called from the next one
+    e.Remove(&a, &Counter::Hit);   // removed during the raise: still called this time
+    e.Add([&] { ++addedCalls; });  // added during the raise: called from the next one
   });
   e.Add(&b, &Counter::Hit);
   e.Invoke();

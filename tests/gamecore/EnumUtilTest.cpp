@@ -54,7 +54,7 @@ TEST_F(ClockTest, SimulatedClockAdvancesWithGameTime) {
   engine::WallClock::Simulate(1766400000);  // 2025-12-22T10:40:00Z
   EXPECT_EQ(Utility::GetCurrentTimeStamp(), 1766400000);
   engine::Time::setTimeScale(0.0f);  // the wall clock ignores the time scale
-  Frames(150);                        // 2.5 s
+  Frames(150);                       // 2.5 s
   EXPECT_EQ(Utility::GetCurrentTimeStamp(), 1766400002);
   engine::WallClock::UseSystemClock();
   EXPECT_GT(Utility::GetCurrentTimeStamp(), 1766400000);

@@ -106,10 +106,10 @@ TEST_P(ScaledWaitTest, ResumesWhenScaledTimeHasPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, ScaledWaitTest,
-                         testing::Values(ScaledCase{1.0f, 0.5, 30},   // 30 frames of 1/60
+                         testing::Values(ScaledCase{1.0f, 0.5, 30},    // 30 frames of 1/60
                                          ScaledCase{0.05f, 0.5, 600},  // twenty times slower
-                                         ScaledCase{0.0f, 0.5, 0},    // frozen: never
-                                         ScaledCase{1.0f, 0.0, 1}));  // a zero wait still ends next frame
+                                         ScaledCase{0.0f, 0.5, 0},     // frozen: never
+                                         ScaledCase{1.0f, 0.0, 1}));   // a zero wait still ends next frame
 
 TEST_F(RoutineTest, FrameWaitsResumeOncePerFrameAfterUpdate) {
   runner->StartCoroutine(runner->Frames(3));
