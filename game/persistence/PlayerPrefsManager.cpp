@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/persistence/Settings.h"
+
+CROSSWAY_REGISTER_COMPONENT(PlayerPrefsManager);
 
 namespace {
 
