@@ -1,0 +1,382 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderLists.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/gl/Gfx.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxSpots = 8;
+
+struct Item {
+  gfx::MeshGpu* mesh;
+  uint32_t first, count;
+  GLuint texture;
+  bool lit;
+  BlendMode blend;
+  int queue;
+  int order;
+  float depth;
+  gfx::Instance instance;
+};
+
+bool SameBatch(const Item& a, const Item& b) {
+  return a.mesh == b.mesh && a.first == b.first && a.count == b.count && a.texture == b.texture && a.lit == b.lit &&
+         a.blend == b.blend;
+}
+
+void PutMatrix(gfx::Instance& inst, const Matrix4x4& m) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) inst.model[c * 4 + r] = m[c][r];
+}
+
+void PutColor(float* dst, const Color& c) {
+  dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a;
+}
+
+struct Frustum {
+  Vector4 planes[6];
+  explicit Frustum(const Matrix4x4& vp) {
+    Matrix4x4 t = glm::transpose(vp);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (auto& p : planes) p /= glm::length(Vector3(p));
+  }
+  bool Visible(const Bounds& b) const {
+    float radius = glm::length(b.extents);
+    for (const auto& p : planes)
+      if (glm::dot(Vector3(p), b.center) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+bool InWorld(const Component* c, const World& w, uint32_t mask) {
+  const GameObject* o = c->gameObject();
+  return o && o->world() == &w && c->isActiveAndEnabled() && (mask & LayerMask::Bit(o->layer()));
+}
+
+GLuint TextureOf(const std::shared_ptr<Texture>& t, gfx::Device& dev) {
+  GLuint name = t ? t->nativeHandle() : 0;
+  return name ? name : dev.whiteTexture();
+}
+
+}  // namespace
+
+struct RenderSystem::Impl {
+  std::vector<Item> items;
+  std::vector<gfx::Instance> instances;
+  std::map<const TrailRenderer*, std::shared_ptr<MeshData>> trailMeshes;
+  std::map<int, Overlay> overlays;
+  int nextOverlay = 0;
+  std::unique_ptr<RenderTexture> capture;
+};
+
+RenderSystem::RenderSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+RenderSystem::~RenderSystem() = default;
+
+int RenderSystem::AddOverlay(Overlay overlay) {
+  impl_->overlays[++impl_->nextOverlay] = std::move(overlay);
+  return impl_->nextOverlay;
+}
+void RenderSystem::RemoveOverlay(int id) { impl_->overlays.erase(id); }
+
+void RenderSystem::Render() {
+  if (autoRender_ && Display::current()) RenderToScreen();
+}
+
+void RenderSystem::RenderToScreen() {
+  Display* d = Display::current();
+  if (!d) return;
+  DrawAll(d->screenFramebuffer(), d->width(), d->height());
+}
+
+std::vector<uint8_t> RenderSystem::RenderPixels(int width, int height) {
+  if (!Display::current() || !gfx::Device::Current() || width <= 0 || height <= 0) return {};
+  auto& cap = impl_->capture;
+  if (!cap || cap->width() != width || cap->height() != height) cap = std::make_unique<RenderTexture>(width, height, 24);
+  DrawAll(cap->framebuffer(), width, height);
+  return cap->ReadPixels();
+}
+
+bool RenderSystem::Screenshot(const std::string& file, int width, int height) {
+  if (!Display::current()) {
+    Log::Error(file + ": no display to take a screenshot with");
+    return false;
+  }
+  auto px = RenderPixels(width, height);
+  if (px.empty()) {
+    Log::Error(file + ": nothing was rendered");
+    return false;
+  }
+  return WritePng(file, width, height, px);
+}
+
+void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
+  gfx::Device* dev = gfx::Device::Current();
+  if (!dev) return;
+  dev->drawCalls = 0;
+
+  std::vector<Camera*> cameras;
+  for (Camera* c : Camera::allCameras())
+    if (c->isActiveAndEnabled() && c->gameObject()->world() == &world_) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+    if ((a->targetTexture() != nullptr) != (b->targetTexture() != nullptr)) return a->targetTexture() != nullptr;
+    return a->depth() < b->depth();
+  });
+
+  // Lights are the same for every camera.
+  const Light* sun = nullptr;
+  std::vector<const Light*> spots;
+  for (const Light* l : Light::allLights()) {
+    if (!l->isActiveAndEnabled() || l->gameObject()->world() != &world_) continue;
+    if (l->type() == LightType::Directional) {
+      if (!sun) sun = l;
+    } else if (static_cast<int>(spots.size()) < kMaxSpots) {
+      spots.push_back(l);
+    }
+  }
+
+  glUseProgram(dev->program());
+  glUniform1i(dev->uniform("u_mainTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  const Color amb = RenderSettings::ambientLight;
+  glUniform3f(dev->uniform("u_ambient"), amb.r, amb.g, amb.b);
+  if (sun) {
+    Vector3 dir = sun->transform()->forward();
+    Color c = sun->color() * sun->intensity();
+    glUniform3f(dev->uniform("u_lightDir"), dir.x, dir.y, dir.z);
+    glUniform3f(dev->uniform("u_lightColor"), c.r, c.g, c.b);
+  } else {
+    glUniform3f(dev->uniform("u_lightDir"), 0.0f, -1.0f, 0.0f);
+    glUniform3f(dev->uniform("u_lightColor"), 0.0f, 0.0f, 0.0f);
+  }
+  {
+    float pos[kMaxSpots * 4] = {}, dir[kMaxSpots * 4] = {}, col[kMaxSpots * 4] = {};
+    for (size_t i = 0; i < spots.size(); ++i) {
+      const Light* l = spots[i];
+      Vector3 p = l->transform()->position(), f = l->transform()->forward();
+      float half = Mathf::Clamp(l->spotAngle(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+      Color c = l->color() * l->intensity();
+      float* P = pos + i * 4;
+      float* D = dir + i * 4;
+      float* C = col + i * 4;
+      P[0] = p.x, P[1] = p.y, P[2] = p.z, P[3] = std::max(l->range(), 1e-3f);
+      D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = std::cos(half);
+      C[0] = c.r, C[1] = c.g, C[2] = c.b, C[3] = std::cos(half * 0.75f);
+    }
+    glUniform1i(dev->uniform("u_spotCount"), static_cast<int>(spots.size()));
+    glUniform4fv(dev->uniform("u_spotPos"), kMaxSpots, pos);
+    glUniform4fv(dev->uniform("u_spotDir"), kMaxSpots, dir);
+    glUniform4fv(dev->uniform("u_spotColor"), kMaxSpots, col);
+  }
+  glUniform1i(dev->uniform("u_fog"), RenderSettings::fog ? 1 : 0);
+  glUniform3f(dev->uniform("u_fogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
+  glUniform2f(dev->uniform("u_fogRange"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+
+  const auto& quad = Primitives::Get(PrimitiveType::Quad);
+  const auto& cube = Primitives::Get(PrimitiveType::Cube);
+  static const auto particleMaterial = std::make_shared<Material>("Particles");
+  static const auto particleMeshMaterial = std::make_shared<Material>("Standard");
+
+  // Trails whose renderer is gone give their meshes back.
+  for (auto it = impl_->trailMeshes.begin(); it != impl_->trailMeshes.end();) {
+    auto& list = RenderList<TrailRenderer>::items();
+    if (std::find(list.begin(), list.end(), it->first) == list.end()) it = impl_->trailMeshes.erase(it);
+    else ++it;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glFrontFace(GL_CW);  // clockwise fronts, as the world winds them
+  for (Camera* cam : cameras) {
+    unsigned fbo = framebuffer;
+    Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+    if (cam->targetTexture()) {
+      fbo = cam->targetTexture()->framebuffer();
+      size = {static_cast<float>(cam->targetTexture()->width()), static_cast<float>(cam->targetTexture()->height())};
+    }
+    Vector4 r = cam->rect();
+    int px = static_cast<int>(r.x * size.x + 0.5f), py = static_cast<int>(r.y * size.y + 0.5f);
+    int pw = static_cast<int>(r.z * size.x + 0.5f), ph = static_cast<int>(r.w * size.y + 0.5f);
+    if (pw <= 0 || ph <= 0) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(px, py, pw, ph);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(px, py, pw, ph);
+    glDepthMask(GL_TRUE);
+    switch (cam->clearFlags()) {
+      case CameraClearFlags::Skybox:
+      case CameraClearFlags::SolidColor: {
+        Color bg = cam->backgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+      case CameraClearFlags::Nothing: break;
+    }
+
+    const Matrix4x4 view = cam->worldToCameraMatrix();
+    const Matrix4x4 viewProj = cam->projectionMatrix(static_cast<float>(pw) / static_cast<float>(ph)) * view;
+    const Frustum frustum(viewProj);
+    const uint32_t mask = cam->cullingMask();
+    const Vector3 camPos = cam->transform()->position();
+    const Vector3 camFwd = cam->transform()->forward();
+    const Quaternion camRot = cam->transform()->rotation();
+    glUniformMatrix4fv(dev->uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(dev->uniform("u_view"), 1, GL_FALSE, &view[0][0]);
+
+    auto& items = impl_->items;
+    items.clear();
+    auto depthOf = [&](const Vector3& p) { return glm::dot(p - camPos, camFwd); };
+    auto push = [&](gfx::MeshGpu* mesh, size_t submesh, const Material& mat, GLuint tex, int order, float depth,
+                    const Matrix4x4& model, const Color& tint, const Vector4& uvRect) {
+      if (!mesh || submesh >= mesh->submeshes.size() || mesh->submeshes[submesh].second == 0) return;
+      Item it{mesh, mesh->submeshes[submesh].first, mesh->submeshes[submesh].second, tex, mat.lit(), mat.blendMode(),
+              mat.renderQueue(), order, depth, {}};
+      PutMatrix(it.instance, model);
+      PutColor(it.instance.tint, tint);
+      it.instance.uvRect[0] = uvRect.x, it.instance.uvRect[1] = uvRect.y;
+      it.instance.uvRect[2] = uvRect.z, it.instance.uvRect[3] = uvRect.w;
+      items.push_back(it);
+    };
+    const Vector4 fullUv{0.0f, 0.0f, 1.0f, 1.0f};
+
+    for (MeshRenderer* mr : RenderList<MeshRenderer>::items()) {
+      if (!InWorld(mr, world_, mask)) continue;
+      auto* filter = mr->GetComponent<MeshFilter>();
+      if (!filter || !filter->sharedMesh() || mr->sharedMaterials().empty()) continue;
+      Bounds b = mr->bounds();
+      if (!frustum.Visible(b)) continue;
+      gfx::MeshGpu* gpu = dev->Mesh(filter->sharedMesh());
+      const auto& mats = mr->sharedMaterials();
+      const Matrix4x4& model = mr->transform()->localToWorldMatrix();
+      for (size_t s = 0; s < gpu->submeshes.size(); ++s) {
+        const auto& m = mats[std::min(s, mats.size() - 1)];
+        if (!m) continue;
+        push(gpu, s, *m, TextureOf(m->mainTexture(), *dev), mr->sortingOrder(), depthOf(b.center), model, m->color(),
+             fullUv);
+      }
+    }
+    for (SpriteRenderer* sr : RenderList<SpriteRenderer>::items()) {
+      if (!InWorld(sr, world_, mask) || !sr->sprite()) continue;
+      Bounds b = sr->bounds();
+      if (!frustum.Visible(b)) continue;
+      const Material& m = *sr->sharedMaterial();
+      std::shared_ptr<Texture> tex = sr->sprite()->texture();
+      push(dev->Mesh(quad), 0, m, TextureOf(tex, *dev), sr->sortingOrder(), depthOf(b.center), sr->quadMatrix(),
+           sr->color() * m.color(), sr->sprite()->uvRect());
+    }
+    for (ParticleSystem* ps : RenderList<ParticleSystem>::items()) {
+      if (!InWorld(ps, world_, mask) || ps->particleCount() == 0) continue;
+      const bool meshes = ps->renderer.renderMode == ParticleSystemRenderMode::Mesh;
+      const auto& mat = ps->renderer.material ? ps->renderer.material : meshes ? particleMeshMaterial : particleMaterial;
+      gfx::MeshGpu* gpu = dev->Mesh(meshes ? (ps->renderer.mesh ? ps->renderer.mesh : cube) : quad);
+      GLuint tex = TextureOf(mat->mainTexture(), *dev);
+      const Matrix4x4 toWorld = ps->particleToWorld();
+      const Color base = mat->color();
+      for (const auto& p : ps->particles()) {
+        float t = p.age / p.lifetime;
+        float s = p.size * (ps->sizeOverLifetime.enabled ? ps->sizeOverLifetime.size.Evaluate(t) : 1.0f);
+        Color c = p.color * base;
+        if (ps->colorOverLifetime.enabled) c = c * ps->colorOverLifetime.color.Evaluate(t);
+        Vector3 pos = Vector3(toWorld * Vector4(p.position, 1.0f));
+        Quaternion rot = meshes ? Quat::AngleAxis(p.rotation, p.axis) : camRot * Quat::AngleAxis(p.rotation, V3::forward);
+        push(gpu, 0, *mat, tex, ps->sortingOrder(), depthOf(pos), TRS(pos, rot, Vector3(s)), c, fullUv);
+      }
+    }
+    for (TrailRenderer* tr : RenderList<TrailRenderer>::items()) {
+      if (!InWorld(tr, world_, mask)) continue;
+      auto& mesh = impl_->trailMeshes[tr];
+      if (!mesh) mesh = std::make_shared<MeshData>();
+      if (!tr->BuildMesh(camPos, *mesh)) continue;
+      const Material& m = *tr->sharedMaterial();
+      push(dev->Mesh(mesh), 0, m, TextureOf(m.mainTexture(), *dev), tr->sortingOrder(), depthOf(mesh->bounds().center),
+           Matrix4x4(1.0f), m.color(), fullUv);
+    }
+
+    // Opaque work grouped by batch; blended work back to front within its queue and order.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.queue != b.queue) return a.queue < b.queue;
+      const bool blended = a.queue >= 2500;
+      if (!blended) {
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.first != b.first) return a.first < b.first;
+        return a.lit < b.lit;
+      }
+      if (a.order != b.order) return a.order < b.order;
+      return a.depth > b.depth;
+    });
+    auto& inst = impl_->instances;
+    inst.clear();
+    for (const Item& it : items) inst.push_back(it.instance);
+    dev->UploadInstances(inst);
+
+    int litState = -1;
+    int blendState = -1;
+    for (size_t i = 0; i < items.size();) {
+      size_t j = i + 1;
+      while (j < items.size() && SameBatch(items[i], items[j])) ++j;
+      const Item& it = items[i];
+      if (static_cast<int>(it.blend) != blendState) {
+        blendState = static_cast<int>(it.blend);
+        if (it.blend == BlendMode::Opaque) {
+          glDisable(GL_BLEND);
+          glDepthMask(GL_TRUE);
+        } else {
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, it.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+        }
+      }
+      // Lit surfaces are closed shells; sprites, particles and trails are seen from both sides.
+      if (it.lit) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+      if (static_cast<int>(it.lit) != litState) {
+        litState = it.lit;
+        glUniform1i(dev->uniform("u_lit"), it.lit ? 1 : 0);
+      }
+      glBindTexture(GL_TEXTURE_2D, it.texture);
+      dev->BindInstances(it.mesh->vao, i);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(it.first) * sizeof(uint32_t)),
+                              static_cast<GLsizei>(j - i));
+      ++dev->drawCalls;
+      i = j;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindVertexArray(0);
+
+  if (!impl_->overlays.empty()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    for (auto& [id, overlay] : impl_->overlays) overlay(width, height);
+    glUseProgram(dev->program());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  dev->CollectMeshes();
+  drawCalls_ = dev->drawCalls;
+}
+
+}  // namespace engine

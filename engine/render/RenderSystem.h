@@ -1,0 +1,54 @@
+#pragma once
+// Draws every enabled camera of the world in its Render hook, when a display is present: cameras
+// with a render texture first, then those of the screen, each group in depth order. Objects with
+// the same mesh, texture and shader go out as one instanced draw.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Camera;
+class RenderTexture;
+
+class RenderSystem : public WorldSystem {
+ public:
+  explicit RenderSystem(World& world);
+  ~RenderSystem() override;
+
+  void Render() override;
+
+  /// Whether the Render hook draws each frame (the window does; headless runs draw on request).
+  bool autoRender() const { return autoRender_; }
+  void setAutoRender(bool v) { autoRender_ = v; }
+
+  /// Draws the world now into the screen (the window, or the offscreen display's target).
+  void RenderToScreen();
+  /// Draws the world now at the given size and returns the pixels (RGBA, rows from the bottom);
+  /// empty without a display.
+  std::vector<uint8_t> RenderPixels(int width, int height);
+  /// Draws the world at the given size and writes a PNG; false (and one error line) on failure.
+  bool Screenshot(const std::string& file, int width, int height);
+
+  /// Draw calls of the last drawn frame.
+  int drawCalls() const { return drawCalls_; }
+
+  /// Drawn after the cameras into the screen target, with its size (screen-space overlays).
+  using Overlay = std::function<void(int width, int height)>;
+  int AddOverlay(Overlay overlay);
+  void RemoveOverlay(int id);
+
+ private:
+  struct Impl;
+  void DrawAll(unsigned framebuffer, int width, int height);
+  World& world_;
+  bool autoRender_ = true;
+  int drawCalls_ = 0;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
