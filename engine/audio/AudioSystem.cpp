@@ -229,7 +229,8 @@ void AudioSystem::StartVoice(AudioSource& owner, Voice& voice, bool loop) {
   if (!buffer) return;
   if (!voice.source) voice.source = m.AcquireSource();
   if (!voice.source) return;
-  alSourceStop(voice.source);
+  // Rewound, a restarted source reads as starting rather than finished.
+  alSourceRewind(voice.source);
   alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(voice.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   if (!m.hasListenerPosition) m.RefreshListener(0.0f);

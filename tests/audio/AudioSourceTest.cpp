@@ -82,6 +82,14 @@ TEST_F(AudioLoopbackTest, OnceEndsAtClipEndWhileLoopKeepsGoing) {
   EXPECT_FLOAT_EQ(once->time(), 0.0f);
   EXPECT_TRUE(looped->isPlaying());
   EXPECT_NEAR(looped->time(), 0.10f, 0.02f);
+
+  // Playing again while playing starts over.
+  looped->Play();
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_LT(looped->time(), 0.001f);
+  Frames(3);
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_NEAR(looped->time(), 0.05f, 0.01f);
 }
 
 TEST_F(AudioLoopbackTest, PauseHoldsPositionAndListenerPauseSparesIgnoringSources) {

@@ -1,0 +1,212 @@
+#include "game/audio/SoundManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/audio/Config.h"
+
+CROSSWAY_REGISTER_COMPONENT(Korvane::SoundManager);
+CROSSWAY_REGISTER_COMPONENT(Korvane::SoundTargetFollower);
+
+namespace Korvane {
+
+using engine::AudioSource;
+
+engine::AnimationCurve SoundManager::DistanceCurve() {
+  // Full level close by, a quick drop, then a long quiet tail up to the maximum distance.
+  return engine::AnimationCurve({{0.0f, 1.0f, 0.0f, -2.5f}, {0.3f, 0.35f, -1.2f, -1.2f}, {1.0f, 0.0f, -0.1f, 0.0f}});
+}
+
+void SoundManager::Audio::InitSpace(Space space) {
+  AudioSource* s = MyAudio.get();
+  if (!s) return;
+  if (space == Space::ThreeD) {
+    s->setSpatialBlend(1.0f);
+    s->setDopplerLevel(0.0f);
+    s->setMaxDistance(20.0f);
+    s->setRolloffMode(engine::AudioRolloffMode::Custom);
+    s->setCustomRolloffCurve(DistanceCurve());
+  } else {
+    s->setSpatialBlend(0.0f);
+  }
+}
+
+void SoundManager::Audio::ResistTarget(engine::Transform* target) {
+  AudioSource* s = MyAudio.get();
+  if (!s || !target) return;
+  if (!tracker) tracker = s->gameObject()->AddComponent<SoundTargetFollower>();
+  tracker->setEnabled(true);
+  tracker->UpdateTargetInTheMoment(target);
+  tracker->UpdateIsTrack(true);
+}
+
+void SoundManager::Audio::Stop() {
+  if (AudioSource* s = MyAudio.get()) s->Stop();
+  if (tracker) {
+    tracker->UpdateIsTrack(false);
+    tracker->setEnabled(false);
+  }
+}
+
+void SoundManager::Reflect(engine::FieldVisitor& v) {
+  v.Field("maxSEAudioCount", maxSEAudioCount);
+  v.Field("maxBGMAudioCount", maxBGMAudioCount);
+  v.Field("musicalScaleList", musicalScaleList);
+}
+
+void SoundManager::OnAwake() {
+  SingletonMono<SoundManager>::OnAwake();
+  AudioSource* music = gameObject()->AddComponent<AudioSource>();
+  music->setVolume(1.0f);
+  music->setIgnoreListenerPause(true);
+  music->setPlayOnAwake(false);
+  backgroundAudioSource_ = music;
+  engine::World* world = gameObject()->world();
+  if (world && !world->FindObjectOfType<engine::AudioListener>()) gameObject()->AddComponent<engine::AudioListener>();
+}
+
+// ---- Music ---------------------------------------------------------------------------------
+
+void SoundManager::PlayBGM(const Clip& clip, bool loop) {
+  AudioSource* music = backgroundAudioSource_.get();
+  if (!music || !Config::Instance()->CanPlayBackgroundMusic() || !clip) return;
+  if (music->clip() == clip && music->isPlaying()) return;
+  if (music->isPlaying()) music->Stop();
+  music->setClip(clip);
+  music->setLoop(loop);
+  music->Play();
+}
+
+void SoundManager::PlayBGM(std::string_view audioName, bool loop) {
+  AudioSource* music = backgroundAudioSource_.get();
+  if (!music || !Config::Instance()->CanPlayBackgroundMusic()) return;
+  if (!music->clip() || music->clip()->name() != audioName) {
+    PlayBGM(engine::AudioClip::Load("Bgm/" + std::string(audioName)), loop);
+  } else if (!music->isPlaying()) {
+    music->setLoop(loop);
+    music->Play();
+  }
+}
+
+void SoundManager::StopBGM() {
+  if (AudioSource* music = backgroundAudioSource_.get(); music && music->isPlaying()) music->Stop();
+}
+
+void SoundManager::ResumeBGM() {
+  if (AudioSource* music = backgroundAudioSource_.get(); music && music->clip() && !music->isPlaying()) music->Play();
+}
+
+bool SoundManager::IsBGMPlayed() const {
+  AudioSource* music = backgroundAudioSource_.get();
+  return music && music->clip();
+}
+
+// ---- Effects -------------------------------------------------------------------------------
+
+int SoundManager::Play(SoundType type, const Clip& clip, Space space, int musicalScale, float volume) {
+  Config* config = Config::Instance();
+  if (type == SoundType::SE && !config->CanPlaySound()) return -1;
+  if (type == SoundType::BGM && !config->CanPlayBackgroundMusic()) return -1;
+  return Play(type, clip, nullptr, space, musicalScale, volume);
+}
+
+int SoundManager::Play(SoundType type, const Clip& clip, engine::Transform* trackingTarget, Space space,
+                       int musicalScale, float volume) {
+  Audio* audio = SetUp(type, clip, trackingTarget, space, musicalScale);
+  if (!audio || !audio->MyAudio) return -1;
+  audio->MyAudio->PlayScaled(volume);
+  return audio->UniqueId;
+}
+
+void SoundManager::Stop(SoundType type, std::string_view clipName, int id) {
+  std::vector<Audio*> playing;
+  for (const auto& a : soundList_) {
+    AudioSource* s = a->MyAudio.get();
+    if (a->Type == type && s && s->isPlaying() && s->clip() && s->clip()->name() == clipName) playing.push_back(a.get());
+  }
+  if (playing.empty()) return;
+  if (id == -1) {
+    auto longest = std::max_element(playing.begin(), playing.end(),
+                                    [](Audio* x, Audio* y) { return x->MyAudio->time() < y->MyAudio->time(); });
+    (*longest)->Stop();
+    return;
+  }
+  for (Audio* a : playing)
+    if (a->UniqueId == id) {
+      a->Stop();
+      return;
+    }
+}
+
+bool SoundManager::SetUpThreeDSound(int audioId, float dopplerLevel, float spread, float maxDistance) {
+  if (audioId < 0 || audioId >= static_cast<int>(soundList_.size())) return false;
+  Audio* audio = soundList_[static_cast<size_t>(audioId)].get();
+  if (audio->UniqueId != audioId || !audio->MyAudio) {
+    engine::Log::Error("error. can't get audio. id:" + std::to_string(audioId));
+    return false;
+  }
+  AudioSource* s = audio->MyAudio.get();
+  s->setDopplerLevel(std::clamp(dopplerLevel, 0.0f, 5.0f));
+  s->setSpread(std::clamp(spread, 0.0f, 360.0f));
+  s->setMaxDistance(maxDistance);
+  s->setRolloffMode(engine::AudioRolloffMode::Custom);
+  s->setCustomRolloffCurve(DistanceCurve());
+  return true;
+}
+
+SoundManager::Audio* SoundManager::SetUp(SoundType type, const Clip& clip, engine::Transform* trackingTarget,
+                                         Space space, int musicalScale) {
+  // Sound effects off silences every channel type, music channels included.
+  if (!clip || !Config::Instance()->CanPlaySound()) return nullptr;
+  Audio* audio = GetAudio(type);
+  if (!audio || !audio->MyAudio) return nullptr;
+  AudioSource* s = audio->MyAudio.get();
+  s->setClip(clip);
+  if (!musicalScaleList.empty()) {
+    const int index = std::clamp(musicalScale, 0, static_cast<int>(musicalScaleList.size()) - 1);
+    s->setPitch(std::pow(2.0f, musicalScaleList[static_cast<size_t>(index)] / 12.0f));
+  } else {
+    s->setPitch(1.0f);
+  }
+  audio->InitSpace(space);
+  if (trackingTarget) audio->ResistTarget(trackingTarget);
+  return audio;
+}
+
+SoundManager::Audio* SoundManager::GetAudio(SoundType type) {
+  std::vector<Audio*> ofType;
+  for (const auto& a : soundList_)
+    if (a->Type == type) ofType.push_back(a.get());
+  const int count = static_cast<int>(ofType.size());
+  if (count == 0) return CreateAudio(type);
+  if ((type == SoundType::BGM && count < maxBGMAudioCount) || (type == SoundType::SE && count < maxSEAudioCount))
+    return CreateAudio(type);
+  for (Audio* a : ofType)
+    if (a->MyAudio && !a->MyAudio->isPlaying()) return a;
+  Audio* newest = nullptr;
+  for (Audio* a : ofType) {
+    if (!a->MyAudio) continue;
+    if (!newest || a->MyAudio->time() < newest->MyAudio->time()) newest = a;
+  }
+  return newest;
+}
+
+SoundManager::Audio* SoundManager::CreateAudio(SoundType type) {
+  auto audio = std::make_unique<Audio>();
+  audio->UniqueId = static_cast<int>(soundList_.size());
+  audio->Type = type;
+  auto child = engine::GameObject::CreateDetached(SoundTypeName(type));
+  AudioSource* s = child->AddComponent<AudioSource>();
+  s->setPlayOnAwake(false);
+  s->setLoop(type == SoundType::BGM);
+  gameObject()->AddChild(std::move(child));
+  audio->MyAudio = s;
+  soundList_.push_back(std::move(audio));
+  return soundList_.back().get();
+}
+
+}  // namespace Korvane
