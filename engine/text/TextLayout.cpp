@@ -9,6 +9,7 @@
 #include "engine/text/Font.h"
 #include "engine/text/FontInternal.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -19,27 +20,6 @@ struct Char {
   int byte;  // byte offset in the source text
   Color color;
 };
-
-/// Decodes one UTF-8 sequence; malformed bytes read as U+FFFD, one byte each.
-char32_t DecodeUtf8(const std::string& s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  auto cont = [&](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
-  if (b0 < 0x80) {
-    i += 1;
-    return b0;
-  }
-  int len = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-  for (int k = 1; k < len; ++k)
-    if (!cont(i + k)) len = 0;
-  if (len == 0) {
-    i += 1;
-    return 0xFFFD;
-  }
-  char32_t cp = b0 & (0x7F >> len);
-  for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += static_cast<size_t>(len);
-  return cp;
-}
 
 bool NamedColor(std::string_view name, Color& out) {
   struct Named {
@@ -98,7 +78,7 @@ std::vector<Char> ParseText(const std::string& text, bool rich, const Color& bas
       }
     }
     const int byte = static_cast<int>(i);
-    char32_t cp = DecodeUtf8(text, i);
+    char32_t cp = Utf8::Decode(text, i);
     if (cp != U'\r') out.push_back({cp, src, byte, stack.empty() ? base : stack.back()});
     ++src;
   }
@@ -344,25 +324,8 @@ std::string TextLayout::StripTags(const std::string& text, std::vector<ColorSpan
   int count = 0;
   const std::vector<Char> chars = ParseText(text, true, baseColor, count);
   std::string out;
-  auto encode = [&out](char32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  };
   for (size_t i = 0; i < chars.size(); ++i) {
-    encode(chars[i].cp);
+    Utf8::Append(out, chars[i].cp);
     if (spans && !(chars[i].color == baseColor)) {
       if (!spans->empty() && spans->back().end == chars[i].src && spans->back().color == chars[i].color)
         spans->back().end = chars[i].src + 1;
