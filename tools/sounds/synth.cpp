@@ -494,6 +494,8 @@ Voice NoiseBurst(double start, double held, float gain, Envelope env, Svf::Mode 
 Buffer Finish(Buffer b, double peakDb = -3.0) {
   Normalize(b, peakDb);
   Fade(b, 0.001, 0.01);
+  // A few milliseconds of silence in front keep the encoder's ringing before the attack low.
+  b.s.insert(b.s.begin(), static_cast<size_t>(0.004 * b.rate), 0.0f);
   return b;
 }
 
