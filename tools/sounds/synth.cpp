@@ -142,11 +142,13 @@ struct Envelope {
       if (x < decay) return 1.0 - (1.0 - sustain) * (x / decay);
       return sustain;
     };
+    // Without sustain a note is a strike: it rings through its decay however briefly it is held.
+    if (sustain <= 0.0) return t < attack + decay ? level(t) : 0.0;
     if (t < held) return level(t);
     const double r = t - held;
     return r < release ? level(held) * (1.0 - r / release) : 0.0;
   }
-  double Length(double held) const { return held + release; }
+  double Length(double held) const { return sustain <= 0.0 ? attack + decay : held + release; }
 };
 
 // One sounding event: a pitch (gliding from `midi` to `midiEnd`), a wave, an envelope and an
