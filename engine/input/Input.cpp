@@ -122,6 +122,7 @@ void Input::NewFrame(float unscaledDeltaTime) {
   for (auto& t : s.touches) {
     t.previous = t.position;
     t.changed = false;
+    t.phase = TouchPhase::Stationary;  // until this frame's events say otherwise
   }
   for (auto& b : s.buttons) b.down = b.up = false;
   for (auto& k : s.keys) k.down = k.up = false;

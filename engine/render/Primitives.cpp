@@ -95,7 +95,7 @@ std::shared_ptr<MeshData> Build(PrimitiveType type) {
           m->normals.push_back(V3::Normalize(Vector3(p.x, 0, p.z)));
           m->uv.push_back({static_cast<float>(s) / segments, p.y > 0 ? 1.0f : 0.0f});
         }
-        tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         AddTriangle(*m, tris, top, d1 + top, d0 + top);
         AddTriangle(*m, tris, bottom, d0 + bottom, d1 + bottom);
       }
