@@ -340,7 +340,7 @@ void World::Frame(float realDeltaSeconds) {
   Time::deltaTime_ = std::min(real, Time::maximumDeltaTime_) * Time::timeScale_;
   Time::time_ += Time::deltaTime_;
 
-  for (auto* s : systemOrder_) s->FrameStart();
+  ForEachSystem([&](WorldSystem* s) { s->FrameStart(); });
   RunStarts();
 
   const double step = Time::fixedDeltaTime_;
@@ -352,7 +352,7 @@ void World::Frame(float realDeltaSeconds) {
       Component* c = updateList_[i];
       if (c && c->enabledState_ && c->started_ && (c->callbackBits_ & kCallFixedUpdate)) c->FixedUpdate();
     }
-    for (auto* s : systemOrder_) s->FixedStep(static_cast<float>(step));
+    ForEachSystem([&](WorldSystem* s) { s->FixedStep(static_cast<float>(step)); });
     scheduler_.ResumeAfterFixedStep();
     Time::inFixedStep_ = false;
     RunStarts();
@@ -370,10 +370,10 @@ void World::Frame(float realDeltaSeconds) {
     Component* c = updateList_[i];
     if (c && c->enabledState_ && c->started_ && (c->callbackBits_ & kCallLateUpdate)) c->LateUpdate();
   }
-  for (auto* s : systemOrder_) s->LateUpdate();
-  for (auto* s : systemOrder_) s->Render();
+  ForEachSystem([&](WorldSystem* s) { s->LateUpdate(); });
+  ForEachSystem([&](WorldSystem* s) { s->Render(); });
   scheduler_.ResumeEndOfFrame();
-  for (auto* s : systemOrder_) s->FrameEnd();
+  ForEachSystem([&](WorldSystem* s) { s->FrameEnd(); });
   RunDestroys();
   CompactUpdateList();
 
@@ -405,7 +405,7 @@ void World::LoadScene(std::string name) {
 }
 
 void World::UnloadScene() {
-  for (auto* s : systemOrder_) s->SceneUnloading();
+  ForEachSystem([&](WorldSystem* s) { s->SceneUnloading(); });
   std::vector<GameObject*> doomed;
   for (const auto& r : roots_)
     if (!r->surviveLoads_) doomed.push_back(r.get());

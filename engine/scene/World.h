@@ -124,6 +124,12 @@ class World {
   void ForgetComponent(Component* c);
   void CompactUpdateList();
   void UnloadScene();
+  /// Systems made by a hook (a component creating its platform layer on first use) join from
+  /// the next hook on; walking by index keeps the loop valid meanwhile.
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (size_t i = 0, n = systemOrder_.size(); i < n; ++i) f(systemOrder_[i]);
+  }
   template <class T>
   static void Collect(GameObject* o, bool includeInactive, std::vector<T*>& out, bool firstOnly);
 

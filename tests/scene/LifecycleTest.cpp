@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Script.h"
+#include "engine/scene/World.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -159,6 +160,32 @@ TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {
   EXPECT_FALSE(go->activeInHierarchy());
   EXPECT_TRUE(go->activeSelf());
   EXPECT_EQ(g_calls, (Calls{"r.OnDisable"}));
+}
+
+}  // namespace
+
+namespace {
+
+struct LateSystem : engine::WorldSystem {
+  explicit LateSystem(engine::World&) {}
+  int frames = 0;
+  void FrameStart() override { ++frames; }
+};
+
+struct MakerSystem : engine::WorldSystem {
+  explicit MakerSystem(engine::World& w) : world(w) {}
+  engine::World& world;
+  void FrameStart() override {
+    // Creating another system from inside a hook must not disturb the walk over systems.
+    for (int i = 0; i < 3; ++i) world.system<LateSystem>();
+  }
+};
+
+TEST_F(LifecycleTest, SystemsCreatedInsideAHookJoinFromTheNextHook) {
+  world->system<MakerSystem>();
+  Frames(3);
+  ASSERT_NE(world->findSystem<LateSystem>(), nullptr);
+  EXPECT_EQ(world->findSystem<LateSystem>()->frames, 2);
 }
 
 }  // namespace
