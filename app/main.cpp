@@ -6,9 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
-#include "engine/assets/Paths.h"
-#include "engine/core/Random.h"
-#include "engine/scene/WallClock.h"
+#include "app/Session.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -33,15 +31,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
-  if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
-  engine::Random::InitState(options.seed);
-
-  if (options.headless) {
-    engine::WallClock::Simulate(options.clock.value_or(engine::WallClock::Now()));
-    return app::RunHeadless(options);
-  }
-  if (options.clock) engine::WallClock::Simulate(*options.clock);
+  app::ConfigureProcess(options);
+  if (options.headless) return app::RunHeadless(options);
   std::fprintf(stderr, "crossway: the window is not available in this build yet; use --headless\n");
   return 2;
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -28,6 +30,13 @@ RunResult Exec(const std::string& args) {
   return r;
 }
 
+/// A fresh data folder, so runs never touch the machine's real saves.
+std::string DataDir() {
+  std::string dir = testing::TempDir() + "crossway-headless-" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 nlohmann::json LastJsonLine(const std::string& out) {
   auto start = out.rfind('{');
   if (start == std::string::npos) return {};
@@ -35,7 +44,8 @@ nlohmann::json LastJsonLine(const std::string& out) {
 }
 
 TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
-  const std::string args = "--headless --frames 120 --seed 1 --report --clock 2026-12-22T10:00:00Z";
+  const std::string args =
+      "--headless --frames 120 --seed 1 --report --clock 2026-12-22T10:00:00Z --data-dir " + DataDir();
   RunResult a = Exec(args);
   RunResult b = Exec(args);
   ASSERT_EQ(a.status, 0) << a.out;
@@ -62,7 +72,7 @@ TEST(HeadlessRunTest, BadArgumentsExitWithStatusTwo) {
 }
 
 TEST(HeadlessRunTest, MissingAssetsFolderFailsClearly) {
-  RunResult r = Exec("--headless --frames 1 --assets /nonexistent/crossway-assets");
+  RunResult r = Exec("--headless --frames 1 --assets /nonexistent/crossway-assets --data-dir " + DataDir());
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.out.find("Scenes/Main"), std::string::npos) << r.out;
 }

@@ -1,0 +1,46 @@
+#include "app/Session.h"
+
+#include <cstdlib>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Paths.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Random.h"
+#include "engine/scene/WallClock.h"
+#include "engine/scene/World.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/config/RemoteConfig.h"
+#include "game/core/Singleton.h"
+#include "game/persistence/PlayerPrefsManager.h"
+
+namespace app {
+
+void ConfigureProcess(const Options& options) {
+  if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
+  if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
+  engine::Random::InitState(options.seed);
+  if (options.headless) {
+    // No display and no sound card; sound is mixed in memory in step with simulated time, so a
+    // run repeats exactly.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::AudioSystem::SetDefaultOptions({engine::AudioSystem::Output::Loopback});
+    engine::WallClock::Simulate(options.clock.value_or(engine::WallClock::Now()));
+  } else if (options.clock) {
+    engine::WallClock::Simulate(*options.clock);
+  }
+}
+
+bool LoadMainScene(engine::World& world) {
+  engine::Assets::UseForScenes(world);
+  return world.LoadSceneImmediate("Main");
+}
+
+void EndSession(engine::World& world) {
+  world.NotifyApplicationQuit();
+  PlayerPrefsManager::FlushIfModified();
+  engine::PlayerPrefs::Close();
+  Korvane::Singleton<RemoteConfig>::Destroy();
+}
+
+}  // namespace app
