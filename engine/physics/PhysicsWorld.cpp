@@ -1,0 +1,1255 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace physics_detail {
+
+struct BodyRec;
+struct RigidSlot;
+
+/// Everything the simulation keeps for one registered collider.
+struct ColliderSlot {
+  Collider* collider = nullptr;
+  uint64_t id = 0;
+
+  RigidSlot* owner = nullptr;
+  bool ownerKnown = false;
+  Transform* parentSeen = nullptr;
+
+  ColliderShape desc;
+  std::unique_ptr<btCollisionShape> shape;  // in world scale, centred on the collider's centre
+  std::unique_ptr<btTriangleMesh> triangles;
+  bool shapeDirty = true;
+  bool needsRecord = true;
+  Vector3 builtScale{1.0f};
+  bool builtConcave = false;
+
+  int layer = 0;
+  bool trigger = false;
+  PhysicMaterial material;
+
+  BodyRec* rec = nullptr;        // the collision object it is part of
+  std::unique_ptr<BodyRec> own;  // that object when it is the collider's alone (static, body trigger)
+  int childIndex = -1;
+  btTransform local = btTransform::getIdentity();  // pose in the body's frame
+};
+
+/// One registered Rigidbody with the colliders that move with it.
+struct RigidSlot {
+  Rigidbody* rb = nullptr;
+  uint64_t id = 0;
+  std::vector<ColliderSlot*> members;  // by creation order
+  std::unique_ptr<BodyRec> body;
+  bool dirty = true;
+  bool moved = false;
+  btVector3 prePosition{0, 0, 0};
+  btQuaternion preRotation = btQuaternion::getIdentity();
+  Vector3 preVelocity{0.0f};
+};
+
+/// One collision object in the simulation: a static collider, a body (its solid colliders as a
+/// compound), or a trigger collider that rides on a body.
+struct BodyRec {
+  enum class Kind { Static, Body, Follower };
+  Kind kind = Kind::Static;
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCompoundShape> compound;
+  RigidSlot* rigid = nullptr;
+  std::vector<ColliderSlot*> parts;  // compound children by index, or the single collider
+  uint32_t layers = 0;               // layers of the parts
+  uint32_t touches = 0;              // layers any part touches
+  bool trigger = false;
+  bool dynamic = false;
+  bool inWorld = false;
+
+  ColliderSlot* Part(int index) const {
+    if (compound) return index >= 0 && index < static_cast<int>(parts.size()) ? parts[index] : nullptr;
+    return parts.empty() ? nullptr : parts[0];
+  }
+};
+
+}  // namespace physics_detail
+
+using physics_detail::BodyRec;
+using physics_detail::ColliderSlot;
+using physics_detail::RigidSlot;
+
+namespace {
+
+// Extra room a trigger pair may have and still count as overlapping; solid contacts use Bullet's own.
+constexpr float kOverlapSlack = 1e-4f;
+constexpr float kMaxQueryDistance = 1e5f;
+constexpr float kMinExtent = 1e-4f;
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Vector3 ToGlm(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+btTransform Pose(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
+
+BodyRec* RecOf(const btCollisionObject* o) { return o ? static_cast<BodyRec*>(o->getUserPointer()) : nullptr; }
+BodyRec* RecOf(const void* clientObject) { return RecOf(static_cast<const btCollisionObject*>(clientObject)); }
+ColliderSlot* SlotOf(const btCollisionShape* s) { return s ? static_cast<ColliderSlot*>(s->getUserPointer()) : nullptr; }
+
+uint32_t TouchMask(int layer) {
+  uint32_t m = 0;
+  for (int l = 0; l < LayerMask::kCount; ++l)
+    if (Physics::LayersCollide(layer, l)) m |= LayerMask::Bit(l);
+  return m;
+}
+
+/// Whether two collision objects may produce contacts at all.
+bool MayTouch(const BodyRec& a, const BodyRec& b) {
+  if (a.rigid && a.rigid == b.rigid) return false;
+  if (!a.rigid && !b.rigid) return false;
+  if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
+  return (a.layers & b.touches) != 0;
+}
+
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    BodyRec* a = RecOf(p0->m_clientObject);
+    BodyRec* b = RecOf(p1->m_clientObject);
+    return a && b && MayTouch(*a, *b);
+  }
+};
+
+// Compound children carry their own layers.
+bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+  ColliderSlot* a = SlotOf(s0);
+  ColliderSlot* b = SlotOf(s1);
+  return !a || !b || Physics::LayersCollide(a->layer, b->layer);
+}
+
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+  ColliderSlot* a = SlotOf(w0->getCollisionShape());
+  ColliderSlot* b = SlotOf(w1->getCollisionShape());
+  if (a && b) {
+    cp.m_combinedFriction = 0.5f * (a->material.dynamicFriction + b->material.dynamicFriction);
+    cp.m_combinedRestitution = 0.5f * (a->material.bounciness + b->material.bounciness);
+  }
+  return false;
+}
+
+/// Bullet's damping factor per second for a drag that takes v to v / (1 + drag * dt) each step.
+float DragToDamping(float drag, float dt) {
+  if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+  return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+}
+
+btVector3 LinearFactor(RigidbodyConstraints c) {
+  return btVector3(HasAny(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                   HasAny(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                   HasAny(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1);
+}
+
+btVector3 AngularFactor(RigidbodyConstraints c) {
+  return btVector3(HasAny(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                   HasAny(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                   HasAny(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
+}
+
+struct QueryFilter {
+  uint32_t mask;
+  bool triggers;
+  bool Accepts(const BodyRec* r) const {
+    return r && r->inWorld && (r->layers & mask) != 0 && (triggers || !r->trigger);
+  }
+  bool Accepts(const ColliderSlot* s) const {
+    return s && (LayerMask::Bit(s->layer) & mask) != 0 && (triggers || !s->trigger);
+  }
+};
+
+int ShapeIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
+      : ClosestRayResultCallback(from, to), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(RecOf(proxy->m_clientObject)); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    BodyRec* rec = RecOf(r.m_collisionObject);
+    ColliderSlot* s = rec ? rec->Part(ShapeIndex(r.m_localShapeInfo)) : nullptr;
+    if (!filter.Accepts(s)) return m_closestHitFraction;
+    slot = s;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  QueryFilter filter;
+  ColliderSlot* slot = nullptr;
+};
+
+struct RayHitRecord {
+  float fraction;
+  ColliderSlot* slot;
+  btVector3 point;
+  btVector3 normal;
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+  AllRays(const btVector3& f, const btVector3& t, QueryFilter q) : from(f), to(t), filter(q) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(RecOf(proxy->m_clientObject)); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    BodyRec* rec = RecOf(r.m_collisionObject);
+    ColliderSlot* s = rec ? rec->Part(ShapeIndex(r.m_localShapeInfo)) : nullptr;
+    if (!filter.Accepts(s)) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hits.push_back({r.m_hitFraction, s, from.lerp(to, r.m_hitFraction), n});
+    return m_closestHitFraction;
+  }
+  btVector3 from, to;
+  QueryFilter filter;
+  std::vector<RayHitRecord> hits;
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+  ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f)
+      : ClosestConvexResultCallback(from, to), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(RecOf(proxy->m_clientObject)); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    BodyRec* rec = RecOf(r.m_hitCollisionObject);
+    ColliderSlot* s = rec ? rec->Part(ShapeIndex(r.m_localShapeInfo)) : nullptr;
+    if (!filter.Accepts(s)) return m_closestHitFraction;
+    slot = s;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  QueryFilter filter;
+  ColliderSlot* slot = nullptr;
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  OverlapCollector(const btCollisionObject* p, QueryFilter f) : probe(p), filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(RecOf(proxy->m_clientObject)); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    if (cp.getDistance() > kOverlapSlack) return 0;
+    bool probeFirst = w0->getCollisionObject() == probe;
+    const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+    BodyRec* rec = RecOf(other->getCollisionObject());
+    ColliderSlot* s = rec ? rec->Part(probeFirst ? index1 : index0) : nullptr;
+    if (filter.Accepts(s)) found.push_back(s);
+    return 0;
+  }
+  const btCollisionObject* probe;
+  QueryFilter filter;
+  std::vector<ColliderSlot*> found;
+};
+
+enum class Phase { Enter, Stay, Exit };
+
+}  // namespace
+
+// ---- The simulation -----------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl {
+  explicit Impl(World& w) : world(w) {
+    dynamics.setGravity(ToBt(Physics::gravity()));
+    dynamics.setForceUpdateAllAabbs(false);
+    dynamics.getDispatchInfo().m_deterministicOverlappingPairs = true;
+    dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    gCompoundChildShapePairCallback = &ChildPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+    gContactAddedCallback = &CombineMaterials;
+  }
+
+  ~Impl() {
+    for (auto& [id, g] : rigids) {
+      if (g->body) RemoveRec(*g->body);
+      g->rb->slot_ = nullptr;
+      g->rb->physics_ = nullptr;
+    }
+    for (auto& [id, c] : colliders) {
+      if (c->own) RemoveRec(*c->own);
+      c->collider->slot_ = nullptr;
+      c->collider->physics_ = nullptr;
+    }
+  }
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
+  std::map<uint64_t, std::unique_ptr<RigidSlot>> rigids;
+  bool dirty = false;
+  int objects = 0;
+
+  // Contact bookkeeping.
+  struct Pair {
+    ColliderSlot* aSlot = nullptr;  // only valid while collecting
+    Collider* a = nullptr;          // a was created before b
+    Collider* b = nullptr;
+    uint64_t aId = 0, bId = 0;
+    bool trigger = false;
+    bool entered = false;
+    bool dead = false;
+    uint32_t firstContact = 0, contactCount = 0;
+  };
+  struct Touch {
+    uint64_t aId, bId;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    Vector3 point;
+    Vector3 normal;  // toward a
+    float separation;
+  };
+  std::vector<Pair> pairs, nextPairs, exits;
+  std::vector<Touch> touches;
+  std::vector<Touch> contacts;  // of this step's pairs, by pair
+  std::vector<Component*> receivers;
+  Collision collision;
+
+  // ---- Records ----
+
+  void AddRec(BodyRec& r) {
+    r.object->setUserPointer(&r);
+    if (r.kind == BodyRec::Kind::Body)
+      dynamics.addRigidBody(static_cast<btRigidBody*>(r.object.get()), 1, -1);
+    else
+      dynamics.addCollisionObject(r.object.get(), 1, -1);
+    r.inWorld = true;
+    ++objects;
+  }
+
+  void RemoveRec(BodyRec& r) {
+    if (!r.inWorld) return;
+    if (r.kind == BodyRec::Kind::Body)
+      dynamics.removeRigidBody(static_cast<btRigidBody*>(r.object.get()));
+    else
+      dynamics.removeCollisionObject(r.object.get());
+    r.inWorld = false;
+    --objects;
+  }
+
+  static btTransform ColliderPose(const ColliderSlot& c) {
+    const Transform* t = c.collider->transform();
+    Quaternion r = t->rotation();
+    Vector3 p = t->position() + r * (c.desc.center * t->lossyScale());
+    return btTransform(ToBt(r), ToBt(p));
+  }
+
+  static btTransform RelativePose(const Transform* owner, const ColliderSlot& c) {
+    return Pose(owner).inverse() * ColliderPose(c);
+  }
+
+  RigidSlot* FindOwner(const Collider* c) const {
+    for (GameObject* o = c->gameObject(); o; o = o->parentObject())
+      for (const auto& comp : o->components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_) return rb->slot_;
+    return nullptr;
+  }
+
+  void BuildShape(ColliderSlot& c) {
+    c.shape.reset();
+    c.triangles.reset();
+    Collider* col = c.collider;
+    c.desc = col->shape();
+    c.trigger = col->isTrigger();
+    c.material = col->material();
+    c.layer = col->gameObject()->layer();
+    c.builtScale = col->transform()->lossyScale();
+    c.builtConcave = false;
+    std::string problem = col->Problem();
+    if (!problem.empty()) {
+      Log::Warning(col->TypeName() + " on '" + col->name() + "': " + problem + "; collider not created");
+      return;
+    }
+    Vector3 s = glm::abs(c.builtScale);
+    const ColliderShape& d = c.desc;
+    switch (d.kind) {
+      case ColliderShape::Kind::None:
+        return;
+      case ColliderShape::Kind::Box: {
+        Vector3 half = glm::max(glm::abs(d.size * s) * 0.5f, Vector3(kMinExtent));
+        c.shape = std::make_unique<btBoxShape>(ToBt(half));
+        break;
+      }
+      case ColliderShape::Kind::Sphere: {
+        float r = std::max(d.radius * std::max({s.x, s.y, s.z}), kMinExtent);
+        c.shape = std::make_unique<btSphereShape>(r);
+        break;
+      }
+      case ColliderShape::Kind::Capsule: {
+        int axis = d.direction;
+        float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        float r = std::max(d.radius * across, kMinExtent);
+        float cylinder = std::max(d.height * s[axis] - 2.0f * r, 0.0f);
+        if (axis == 0)
+          c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 2)
+          c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        else
+          c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        break;
+      }
+      case ColliderShape::Kind::Mesh: {
+        const MeshData& mesh = *d.mesh;
+        // Bodies need a convex shape; only static meshes may be concave.
+        bool concave = !d.convex && !c.owner;
+        if (!concave) {
+          auto hull = std::make_unique<btConvexHullShape>();
+          for (const Vector3& v : mesh.vertices) hull->addPoint(ToBt(v * c.builtScale), false);
+          hull->recalcLocalAabb();
+          hull->optimizeConvexHull();
+          hull->setMargin(0.01f);
+          c.shape = std::move(hull);
+        } else {
+          auto tm = std::make_unique<btTriangleMesh>();
+          const size_t n = mesh.vertices.size();
+          for (const auto& tris : mesh.submeshes)
+            for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+              if (tris[i] >= n || tris[i + 1] >= n || tris[i + 2] >= n) continue;
+              tm->addTriangle(ToBt(mesh.vertices[tris[i]] * c.builtScale),
+                              ToBt(mesh.vertices[tris[i + 1]] * c.builtScale),
+                              ToBt(mesh.vertices[tris[i + 2]] * c.builtScale), false);
+            }
+          if (tm->getNumTriangles() == 0) {
+            Log::Warning(col->TypeName() + " on '" + col->name() + "': mesh has no triangles; collider not created");
+            return;
+          }
+          auto bvh = std::make_unique<btBvhTriangleMeshShape>(tm.get(), true);
+          bvh->setMargin(0.01f);
+          c.triangles = std::move(tm);
+          c.shape = std::move(bvh);
+          c.builtConcave = true;
+        }
+        break;
+      }
+    }
+    c.shape->setUserPointer(&c);
+  }
+
+  void BuildStatic(ColliderSlot& c) {
+    if (c.own) RemoveRec(*c.own);
+    c.own.reset();
+    c.rec = nullptr;
+    if (!c.shape) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->kind = BodyRec::Kind::Static;
+    rec->parts = {&c};
+    rec->layers = LayerMask::Bit(c.layer);
+    rec->touches = TouchMask(c.layer);
+    rec->trigger = c.trigger;
+    rec->object = std::make_unique<btCollisionObject>();
+    rec->object->setCollisionShape(c.shape.get());
+    rec->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                   btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                                   (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    rec->object->setActivationState(ISLAND_SLEEPING);
+    rec->object->setWorldTransform(ColliderPose(c));
+    c.own = std::move(rec);
+    c.rec = c.own.get();
+    AddRec(*c.own);
+  }
+
+  btRigidBody* BodyOf(const RigidSlot& g) const {
+    return g.body ? static_cast<btRigidBody*>(g.body->object.get()) : nullptr;
+  }
+
+  void ApplyMass(RigidSlot& g) {
+    btRigidBody* body = BodyOf(g);
+    if (!body) return;
+    Rigidbody* rb = g.rb;
+    if (rb->isKinematic_) {
+      body->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+      btVector3 inertia(0, 0, 0);
+      if (g.body->compound->getNumChildShapes() > 0) g.body->compound->calculateLocalInertia(rb->mass_, inertia);
+      body->setMassProps(rb->mass_, inertia);
+    }
+    body->setLinearFactor(LinearFactor(rb->constraints_));
+    body->setAngularFactor(AngularFactor(rb->constraints_));
+    body->updateInertiaTensor();
+  }
+
+  void RebuildGroup(RigidSlot& g) {
+    g.dirty = false;
+    Rigidbody* rb = g.rb;
+    if (btRigidBody* old = BodyOf(g)) {
+      rb->velocity_ = ToGlm(old->getLinearVelocity());
+      rb->angularVelocity_ = ToGlm(old->getAngularVelocity());
+      RemoveRec(*g.body);
+    }
+    g.body.reset();
+    for (ColliderSlot* m : g.members) {
+      if (m->own) RemoveRec(*m->own);
+      m->own.reset();
+      m->rec = nullptr;
+      m->childIndex = -1;
+    }
+    const Transform* rt = rb->transform();
+    btTransform pose = Pose(rt);
+    auto rec = std::make_unique<BodyRec>();
+    rec->kind = BodyRec::Kind::Body;
+    rec->rigid = &g;
+    rec->dynamic = !rb->isKinematic_;
+    rec->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
+    for (ColliderSlot* m : g.members) {
+      if (!m->shape) continue;
+      m->local = RelativePose(rt, *m);
+      if (m->trigger) {
+        auto f = std::make_unique<BodyRec>();
+        f->kind = BodyRec::Kind::Follower;
+        f->rigid = &g;
+        f->parts = {m};
+        f->layers = LayerMask::Bit(m->layer);
+        f->touches = TouchMask(m->layer);
+        f->trigger = true;
+        f->dynamic = rec->dynamic;
+        f->object = std::make_unique<btCollisionObject>();
+        f->object->setCollisionShape(m->shape.get());
+        f->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                     btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        f->object->setActivationState(DISABLE_DEACTIVATION);
+        f->object->setWorldTransform(pose * m->local);
+        m->own = std::move(f);
+        m->rec = m->own.get();
+        AddRec(*m->own);
+      } else {
+        m->childIndex = rec->compound->getNumChildShapes();
+        rec->compound->addChildShape(m->local, m->shape.get());
+        rec->parts.push_back(m);
+        rec->layers |= LayerMask::Bit(m->layer);
+        rec->touches |= TouchMask(m->layer);
+        m->rec = rec.get();
+      }
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, rec->compound.get());
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
+                            (rb->isKinematic_ ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    rec->object = std::move(body);
+    g.body = std::move(rec);
+    ApplyMass(g);
+    btRigidBody* b = BodyOf(g);
+    if (!rb->isKinematic_) {
+      b->setLinearVelocity(ToBt(rb->velocity_));
+      b->setAngularVelocity(ToBt(rb->angularVelocity_));
+    }
+    AddRec(*g.body);
+  }
+
+  void DetachFromOwner(ColliderSlot& c) {
+    if (c.own) RemoveRec(*c.own);
+    c.own.reset();
+    if (RigidSlot* g = c.owner) {
+      auto& m = g->members;
+      m.erase(std::remove(m.begin(), m.end(), &c), m.end());
+      // The compound still lists this collider's shape: take the body out until it is rebuilt.
+      if (g->body) RemoveRec(*g->body);
+      g->dirty = true;
+      dirty = true;
+    }
+    c.owner = nullptr;
+    c.rec = nullptr;
+    c.childIndex = -1;
+  }
+
+  void Flush() {
+    while (dirty) {
+      dirty = false;
+      for (auto& [id, sp] : colliders) {
+        ColliderSlot& c = *sp;
+        if (!c.ownerKnown) {
+          RigidSlot* owner = FindOwner(c.collider);
+          c.ownerKnown = true;
+          c.parentSeen = c.collider->transform()->parent();
+          if (owner != c.owner || (!owner && !c.rec)) {
+            DetachFromOwner(c);
+            c.owner = owner;
+            if (owner) {
+              auto& m = owner->members;
+              m.insert(std::upper_bound(m.begin(), m.end(), &c,
+                                        [](const ColliderSlot* x, const ColliderSlot* y) { return x->id < y->id; }),
+                       &c);
+              owner->dirty = true;
+            }
+            c.needsRecord = true;
+            // A mesh is concave only while static.
+            if (c.desc.kind == ColliderShape::Kind::Mesh && !c.desc.convex && c.builtConcave == bool(owner))
+              c.shapeDirty = true;
+          }
+        }
+        if (c.shapeDirty) {
+          c.shapeDirty = false;
+          BuildShape(c);
+          c.needsRecord = true;
+        }
+        if (c.needsRecord) {
+          c.needsRecord = false;
+          if (c.owner)
+            c.owner->dirty = true;
+          else
+            BuildStatic(c);
+        }
+      }
+      for (auto& [id, g] : rigids)
+        if (g->dirty) RebuildGroup(*g);
+    }
+  }
+
+  void PlaceFollowers(RigidSlot& g, const btTransform& pose) {
+    for (ColliderSlot* m : g.members)
+      if (m->own && m->own->kind == BodyRec::Kind::Follower) {
+        m->own->object->setWorldTransform(pose * m->local);
+        dynamics.updateSingleAabb(m->own->object.get());
+      }
+  }
+
+  void Teleport(RigidSlot& g) {
+    btRigidBody* body = BodyOf(g);
+    if (!body) return;
+    btTransform pose = Pose(g.rb->transform());
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    dynamics.updateSingleAabb(body);
+    PlaceFollowers(g, pose);
+  }
+
+  /// Takes up what game code changed on transforms and layers since the last look.
+  void SyncTransforms() {
+    for (auto& [id, g] : rigids)
+      if (g->rb->transform()->hasChanged) Teleport(*g);
+    for (auto& [id, sp] : colliders) {
+      ColliderSlot& c = *sp;
+      GameObject* go = c.collider->gameObject();
+      if (go->layer() != c.layer) {
+        c.layer = go->layer();
+        c.needsRecord = true;
+        dirty = true;
+      }
+      Transform* t = c.collider->transform();
+      if (!t->hasChanged) continue;
+      t->hasChanged = false;
+      if (t->parent() != c.parentSeen) {
+        c.ownerKnown = false;
+        dirty = true;
+      }
+      if (glm::any(glm::greaterThan(glm::abs(t->lossyScale() - c.builtScale), Vector3(1e-5f)))) {
+        c.shapeDirty = true;
+        dirty = true;
+        continue;
+      }
+      if (!c.rec || !c.rec->inWorld) continue;
+      switch (c.rec->kind) {
+        case BodyRec::Kind::Static:
+          c.rec->object->setWorldTransform(ColliderPose(c));
+          dynamics.updateSingleAabb(c.rec->object.get());
+          break;
+        case BodyRec::Kind::Follower:
+          c.local = RelativePose(c.owner->rb->transform(), c);
+          c.rec->object->setWorldTransform(ColliderPose(c));
+          dynamics.updateSingleAabb(c.rec->object.get());
+          break;
+        case BodyRec::Kind::Body: {
+          if (t == c.owner->rb->transform()) {
+            // On the body's own object the offset only changes with the shape, which rebuilds.
+            break;
+          }
+          btTransform local = RelativePose(c.owner->rb->transform(), c);
+          if ((local.getOrigin() - c.local.getOrigin()).length2() > 1e-10f ||
+              std::fabs(std::fabs(local.getRotation().dot(c.local.getRotation())) - 1.0f) > 1e-6f) {
+            c.local = local;
+            c.rec->compound->updateChildTransform(c.childIndex, local, true);
+            dynamics.updateSingleAabb(c.rec->object.get());
+          }
+          break;
+        }
+      }
+    }
+    for (auto& [id, g] : rigids) g->rb->transform()->hasChanged = false;
+  }
+
+  void Prepare() {
+    Flush();
+    SyncTransforms();
+    Flush();
+  }
+
+  void BeforeStep(float dt) {
+    if (dynamics.getGravity() != ToBt(Physics::gravity())) dynamics.setGravity(ToBt(Physics::gravity()));
+    const btVector3 g = ToBt(Physics::gravity());
+    for (auto& [id, gp] : rigids) {
+      RigidSlot& gs = *gp;
+      Rigidbody* rb = gs.rb;
+      btRigidBody* body = BodyOf(gs);
+      gs.moved = false;
+      if (!body) continue;
+      if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+        btTransform target = body->getWorldTransform();
+        if (rb->hasMovePosition_) target.setOrigin(ToBt(rb->movePosition_));
+        if (rb->hasMoveRotation_) target.setRotation(ToBt(rb->moveRotation_));
+        body->setWorldTransform(target);
+        // A kinematic body's velocity comes from the move; a dynamic one is placed.
+        if (!rb->isKinematic_) body->setInterpolationWorldTransform(target);
+        PlaceFollowers(gs, target);
+        rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+        gs.moved = true;
+      }
+      if (!rb->isKinematic_) {
+        body->setGravity(rb->useGravity_ ? g : btVector3(0, 0, 0));
+        body->setDamping(DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt));
+        if (rb->pendingForce_ != V3::zero) body->applyCentralForce(ToBt(rb->pendingForce_));
+        if (rb->pendingTorque_ != V3::zero) body->applyTorque(ToBt(rb->pendingTorque_));
+      }
+      rb->pendingForce_ = rb->pendingTorque_ = V3::zero;
+      gs.prePosition = body->getWorldTransform().getOrigin();
+      gs.preRotation = body->getWorldTransform().getRotation();
+      gs.preVelocity = ToGlm(body->getLinearVelocity());
+    }
+  }
+
+  void AfterStep() {
+    for (auto& [id, gp] : rigids) {
+      RigidSlot& gs = *gp;
+      Rigidbody* rb = gs.rb;
+      btRigidBody* body = BodyOf(gs);
+      if (!body) continue;
+      if (!rb->isKinematic_) {
+        btTransform tr = body->getWorldTransform();
+        RigidbodyConstraints c = rb->constraints_;
+        if (c != RigidbodyConstraints::None) {
+          // Frozen axes hold their exact values, whatever the solver's rounding did.
+          btVector3 p = tr.getOrigin();
+          btVector3 v = body->getLinearVelocity();
+          for (int axis = 0; axis < 3; ++axis)
+            if (static_cast<int>(c) & (static_cast<int>(RigidbodyConstraints::FreezePositionX) << axis)) {
+              p[axis] = gs.prePosition[axis];
+              v[axis] = 0;
+            }
+          tr.setOrigin(p);
+          body->setLinearVelocity(v);
+          if ((c & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation) {
+            tr.setRotation(gs.preRotation);
+            body->setAngularVelocity(btVector3(0, 0, 0));
+          }
+          body->setWorldTransform(tr);
+          body->setInterpolationWorldTransform(tr);
+        }
+        btVector3 w = body->getAngularVelocity();
+        if (w.length() > rb->maxAngularVelocity_) body->setAngularVelocity(w * (rb->maxAngularVelocity_ / w.length()));
+      }
+      if (!rb->isKinematic_ || gs.moved) {
+        const btTransform& tr = body->getWorldTransform();
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(ToGlm(tr.getOrigin()), ToGlm(tr.getRotation()));
+        t->hasChanged = false;
+      }
+    }
+  }
+
+  // ---- Contacts ----
+
+  Rigidbody* OwnerOf(const Collider* c) const {
+    ColliderSlot* s = c->slot_;
+    if (!s) return nullptr;
+    RigidSlot* g = s->ownerKnown ? s->owner : FindOwner(c);
+    return g ? g->rb : nullptr;
+  }
+
+  Vector3 VelocityOf(const Collider* c) const {
+    ColliderSlot* s = c->slot_;
+    return s && s->owner && s->owner->body ? s->owner->preVelocity : V3::zero;
+  }
+
+  void CollectTouches() {
+    touches.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(i);
+      const int np = pm->getNumContacts();
+      if (np == 0) continue;
+      BodyRec* r0 = RecOf(pm->getBody0());
+      BodyRec* r1 = RecOf(pm->getBody1());
+      if (!r0 || !r1) continue;
+      const bool trigger = r0->trigger || r1->trigger;
+      for (int j = 0; j < np; ++j) {
+        const btManifoldPoint& pt = pm->getContactPoint(j);
+        if (trigger && pt.getDistance() > kOverlapSlack) continue;
+        ColliderSlot* s0 = r0->Part(pt.m_index0);
+        ColliderSlot* s1 = r1->Part(pt.m_index1);
+        if (!s0 || !s1 || s0 == s1 || !Physics::LayersCollide(s0->layer, s1->layer)) continue;
+        Vector3 point = ToGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        Vector3 normal = ToGlm(pt.m_normalWorldOnB);  // from body1 toward body0
+        if (s0->id > s1->id) {
+          std::swap(s0, s1);
+          normal = -normal;
+        }
+        touches.push_back({s0->id, s1->id, s0->collider, s1->collider, trigger, point, normal, pt.getDistance()});
+      }
+    }
+    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+      return x.aId != y.aId ? x.aId < y.aId : x.bId < y.bId;
+    });
+  }
+
+  void UpdatePairs() {
+    CollectTouches();
+    nextPairs.clear();
+    contacts.clear();
+    exits.clear();
+    size_t old = 0;
+    auto before = [](uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 != a2 ? a1 < a2 : b1 < b2; };
+    for (size_t i = 0; i < touches.size();) {
+      size_t j = i;
+      Pair p;
+      p.a = touches[i].a;
+      p.b = touches[i].b;
+      p.aId = touches[i].aId;
+      p.bId = touches[i].bId;
+      p.trigger = touches[i].trigger;
+      p.firstContact = static_cast<uint32_t>(contacts.size());
+      for (; j < touches.size() && touches[j].aId == p.aId && touches[j].bId == p.bId; ++j)
+        if (!p.trigger) contacts.push_back(touches[j]);
+      p.contactCount = static_cast<uint32_t>(contacts.size()) - p.firstContact;
+      i = j;
+      // Pairs that ended come out in order as the walk passes them.
+      while (old < pairs.size() && before(pairs[old].aId, pairs[old].bId, p.aId, p.bId)) {
+        if (!pairs[old].dead) exits.push_back(pairs[old]);
+        ++old;
+      }
+      if (old < pairs.size() && pairs[old].aId == p.aId && pairs[old].bId == p.bId) {
+        if (!pairs[old].dead) {
+          p.entered = pairs[old].entered;
+          // A collider that turned trigger (or back) ends the old pair and starts a new one.
+          if (pairs[old].trigger != p.trigger) {
+            exits.push_back(pairs[old]);
+            p.entered = false;
+          }
+        }
+        ++old;
+      }
+      nextPairs.push_back(p);
+    }
+    for (; old < pairs.size(); ++old)
+      if (!pairs[old].dead) exits.push_back(pairs[old]);
+    pairs.swap(nextPairs);
+  }
+
+  void PushReceivers(Collider* c) {
+    GameObject* go = c->gameObject();
+    for (const auto& comp : go->components()) receivers.push_back(comp.get());
+    if (Rigidbody* rb = OwnerOf(c); rb && rb->gameObject() != go)
+      for (const auto& comp : rb->gameObject()->components()) receivers.push_back(comp.get());
+  }
+
+  void DeliverTrigger(Phase phase, Collider* self, Collider* other) {
+    const size_t start = receivers.size();
+    PushReceivers(self);
+    const size_t end = receivers.size();
+    for (size_t i = start; i < end; ++i) {
+      Component* r = receivers[i];
+      switch (phase) {
+        case Phase::Enter:
+          r->OnTriggerEnter(other);
+          break;
+        case Phase::Stay:
+          r->OnTriggerStay(other);
+          break;
+        case Phase::Exit:
+          r->OnTriggerExit(other);
+          break;
+      }
+    }
+    receivers.resize(start);
+  }
+
+  void DeliverCollision(Phase phase, const Pair& p, bool toA) {
+    Collider* self = toA ? p.a : p.b;
+    Collider* other = toA ? p.b : p.a;
+    collision.collider = other;
+    collision.rigidbody = OwnerOf(other);
+    collision.gameObject = other->gameObject();
+    collision.transform = other->transform();
+    collision.relativeVelocity = VelocityOf(self) - VelocityOf(other);
+    collision.contacts.clear();
+    if (phase != Phase::Exit)
+      for (uint32_t i = 0; i < p.contactCount; ++i) {
+        const Touch& t = contacts[p.firstContact + i];
+        collision.contacts.push_back({t.point, toA ? t.normal : -t.normal, t.separation, self, other});
+      }
+    const size_t start = receivers.size();
+    PushReceivers(self);
+    const size_t end = receivers.size();
+    for (size_t i = start; i < end; ++i) {
+      Component* r = receivers[i];
+      switch (phase) {
+        case Phase::Enter:
+          r->OnCollisionEnter(collision);
+          break;
+        case Phase::Stay:
+          r->OnCollisionStay(collision);
+          break;
+        case Phase::Exit:
+          r->OnCollisionExit(collision);
+          break;
+      }
+    }
+    receivers.resize(start);
+  }
+
+  /// Both sides hear of the pair; the second only if the first did not end it.
+  void DeliverPair(Phase phase, const Pair& p) {
+    if (p.trigger) {
+      DeliverTrigger(phase, p.a, p.b);
+      if (!p.dead) DeliverTrigger(phase, p.b, p.a);
+    } else {
+      DeliverCollision(phase, p, true);
+      if (!p.dead) DeliverCollision(phase, p, false);
+    }
+  }
+
+  void DeliverEvents() {
+    // Callbacks may switch colliders off; that marks pairs dead and never resizes these lists.
+    for (size_t i = 0; i < exits.size(); ++i) {
+      if (exits[i].dead || !exits[i].entered) continue;
+      exits[i].dead = true;  // ended now; a collider switched off meanwhile must not end it again
+      Pair ending = exits[i];
+      ending.dead = false;
+      DeliverPair(Phase::Exit, ending);
+    }
+    exits.clear();
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      if (pairs[i].dead) continue;
+      if (!pairs[i].entered) {
+        pairs[i].entered = true;
+        DeliverPair(Phase::Enter, pairs[i]);
+      } else {
+        DeliverPair(Phase::Stay, pairs[i]);
+      }
+    }
+  }
+
+  /// A collider leaving the simulation ends its pairs; those with triggers are told.
+  void EndPairs(Collider* c) {
+    auto end = [&](std::vector<Pair>& list) {
+      for (size_t i = 0; i < list.size(); ++i) {
+        Pair& p = list[i];
+        if (p.dead || (p.a != c && p.b != c)) continue;
+        p.dead = true;
+        if (!p.trigger || !p.entered) continue;
+        Collider* other = p.a == c ? p.b : p.a;
+        DeliverTrigger(Phase::Exit, other, c);
+        if (c->gameObject()->activeInHierarchy()) DeliverTrigger(Phase::Exit, c, other);
+      }
+    };
+    end(pairs);
+    end(exits);
+  }
+
+  // ---- Queries ----
+
+  static bool Direction(const Vector3& direction, float maxDistance, Vector3& dir, float& dist) {
+    dir = V3::Normalize(direction);
+    dist = std::min(maxDistance, kMaxQueryDistance);
+    return dir != V3::zero && dist > 0.0f;
+  }
+
+  static void Fill(RaycastHit* hit, ColliderSlot* s, const btVector3& point, const btVector3& normal, float distance) {
+    if (!hit) return;
+    hit->point = ToGlm(point);
+    hit->normal = V3::Normalize(ToGlm(normal));
+    hit->distance = distance;
+    hit->collider = s->collider;
+    hit->transform = s->collider->transform();
+    hit->rigidbody = s->owner ? s->owner->rb : nullptr;
+  }
+
+  bool Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& orientation,
+             const Vector3& direction, float maxDistance, QueryFilter f, RaycastHit* hit) {
+    Vector3 dir;
+    float dist;
+    if (!Direction(direction, maxDistance, dir, dist)) return false;
+    Prepare();
+    btTransform from(ToBt(orientation), ToBt(origin));
+    btTransform to(ToBt(orientation), ToBt(origin + dir * dist));
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), f);
+    dynamics.convexSweepTest(&shape, from, to, cb, 0.0f);
+    if (!cb.hasHit() || !cb.slot) return false;
+    Fill(hit, cb.slot, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);
+    return true;
+  }
+
+  std::vector<Collider*> Overlap(btCollisionShape& shape, const Vector3& center, const Quaternion& orientation,
+                                 QueryFilter f) {
+    Prepare();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(ToBt(orientation), ToBt(center)));
+    OverlapCollector cb(&probe, f);
+    dynamics.contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; });
+    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+    std::vector<Collider*> out;
+    out.reserve(cb.found.size());
+    for (ColliderSlot* s : cb.found) out.push_back(s->collider);
+    return out;
+  }
+};
+
+// ---- PhysicsWorld -------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float dt) {
+  Impl& m = *impl_;
+  m.Prepare();
+  m.BeforeStep(dt);
+  m.dynamics.stepSimulation(dt, 0, dt);
+  m.AfterStep();
+  m.SyncTransforms();
+  m.UpdatePairs();
+  m.DeliverEvents();
+}
+
+int PhysicsWorld::objectCount() const {
+  impl_->Prepare();
+  return impl_->objects;
+}
+
+int PhysicsWorld::contactPairCount() const {
+  int n = 0;
+  for (const auto& p : impl_->pairs) n += p.dead ? 0 : 1;
+  return n;
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  if (c->slot_) return;
+  auto slot = std::make_unique<ColliderSlot>();
+  slot->collider = c;
+  slot->id = c->GetInstanceID();
+  slot->layer = c->gameObject()->layer();
+  c->slot_ = slot.get();
+  impl_->colliders.emplace(slot->id, std::move(slot));
+  impl_->dirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  ColliderSlot* s = c->slot_;
+  if (!s) return;
+  impl_->EndPairs(c);
+  impl_->DetachFromOwner(*s);
+  c->slot_ = nullptr;
+  impl_->colliders.erase(s->id);
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+  if (!c->slot_) return;
+  c->slot_->shapeDirty = true;
+  impl_->dirty = true;
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
+  if (rb->slot_) return;
+  auto slot = std::make_unique<RigidSlot>();
+  slot->rb = rb;
+  slot->id = rb->GetInstanceID();
+  rb->slot_ = slot.get();
+  impl_->rigids.emplace(slot->id, std::move(slot));
+  // Colliders below may now belong to this body.
+  for (Collider* c : rb->GetComponentsInChildren<Collider>(true))
+    if (c->slot_) c->slot_->ownerKnown = false;
+  impl_->dirty = true;
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
+  RigidSlot* g = rb->slot_;
+  if (!g) return;
+  Impl& m = *impl_;
+  if (btRigidBody* body = m.BodyOf(*g)) {
+    rb->velocity_ = ToGlm(body->getLinearVelocity());
+    rb->angularVelocity_ = ToGlm(body->getAngularVelocity());
+    m.RemoveRec(*g->body);
+  }
+  for (ColliderSlot* s : g->members) {
+    if (s->own) m.RemoveRec(*s->own);
+    s->own.reset();
+    s->rec = nullptr;
+    s->owner = nullptr;
+    s->ownerKnown = false;
+    s->childIndex = -1;
+  }
+  rb->slot_ = nullptr;
+  m.rigids.erase(g->id);
+  m.dirty = true;
+}
+
+void PhysicsWorld::RigidbodyChanged(Rigidbody* rb, bool rebuild) {
+  RigidSlot* g = rb->slot_;
+  if (!g) return;
+  if (rebuild) {
+    g->dirty = true;
+    impl_->dirty = true;
+  } else {
+    impl_->ApplyMass(*g);
+  }
+}
+
+void PhysicsWorld::LayerMatrixChanged() {
+  for (auto& [id, c] : impl_->colliders) c->needsRecord = true;
+  impl_->dirty = true;
+}
+
+Vector3 PhysicsWorld::BodyVelocity(const Rigidbody* rb) const {
+  btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr;
+  return b ? ToGlm(b->getLinearVelocity()) : rb->velocity_;
+}
+
+Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody* rb) const {
+  btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr;
+  return b ? ToGlm(b->getAngularVelocity()) : rb->angularVelocity_;
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody* rb, const Vector3& v) {
+  if (btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr) b->setLinearVelocity(ToBt(v));
+}
+
+void PhysicsWorld::SetBodyAngularVelocity(Rigidbody* rb, const Vector3& w) {
+  if (btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr) b->setAngularVelocity(ToBt(w));
+}
+
+void PhysicsWorld::ApplyImpulse(Rigidbody* rb, const Vector3& impulse, bool massScaled) {
+  btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr;
+  if (!b) {
+    rb->setVelocity(rb->velocity_ + (massScaled ? impulse / rb->mass_ : impulse));
+    return;
+  }
+  b->applyCentralImpulse(ToBt(massScaled ? impulse : impulse * rb->mass_));
+}
+
+void PhysicsWorld::ApplyTorqueImpulse(Rigidbody* rb, const Vector3& torque, bool inertiaScaled) {
+  btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr;
+  if (!b) {
+    rb->setAngularVelocity(rb->angularVelocity_ + torque);
+    return;
+  }
+  if (inertiaScaled)
+    b->applyTorqueImpulse(ToBt(torque));
+  else
+    b->setAngularVelocity(b->getAngularVelocity() + ToBt(torque) * b->getAngularFactor());
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody* rb) {
+  if (rb->slot_) impl_->Teleport(*rb->slot_);
+}
+
+Bounds PhysicsWorld::ColliderBounds(const Collider* c) const {
+  impl_->Prepare();
+  Bounds b;
+  ColliderSlot* s = c->slot_;
+  if (!s || !s->rec || !s->rec->inWorld || !s->shape) {
+    if (c->transform()) b.center = c->transform()->position();
+    return b;
+  }
+  btTransform pose = s->rec->kind == BodyRec::Kind::Body ? s->rec->object->getWorldTransform() * s->local
+                                                         : s->rec->object->getWorldTransform();
+  btVector3 lo, hi;
+  s->shape->getAabb(pose, lo, hi);
+  b.center = ToGlm((lo + hi) * 0.5f);
+  b.extents = ToGlm((hi - lo) * 0.5f);
+  return b;
+}
+
+bool PhysicsWorld::IsInWorld(const Collider* c) const {
+  impl_->Prepare();
+  return c->slot_ && c->slot_->rec && c->slot_->rec->inWorld;
+}
+
+Rigidbody* PhysicsWorld::OwnerOf(const Collider* c) const { return impl_->OwnerOf(c); }
+
+// ---- Queries ------------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                           bool hitTriggers, RaycastHit* hit) {
+  Vector3 dir;
+  float dist;
+  if (!Impl::Direction(direction, maxDistance, dir, dist)) return false;
+  Impl& m = *impl_;
+  m.Prepare();
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+  ClosestRay cb(from, to, {layerMask, hitTriggers});
+  m.dynamics.rayTest(from, to, cb);
+  if (!cb.hasHit() || !cb.slot) return false;
+  Impl::Fill(hit, cb.slot, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * dist);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 uint32_t layerMask, bool hitTriggers) {
+  std::vector<RaycastHit> out;
+  Vector3 dir;
+  float dist;
+  if (!Impl::Direction(direction, maxDistance, dir, dist)) return out;
+  Impl& m = *impl_;
+  m.Prepare();
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+  AllRays cb(from, to, {layerMask, hitTriggers});
+  m.dynamics.rayTest(from, to, cb);
+  std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.slot->id < b.slot->id;
+  });
+  std::vector<const ColliderSlot*> seen;
+  for (const RayHitRecord& h : cb.hits) {
+    if (std::find(seen.begin(), seen.end(), h.slot) != seen.end()) continue;  // nearest hit per collider
+    seen.push_back(h.slot);
+    RaycastHit hit;
+    Impl::Fill(&hit, h.slot, h.point, h.normal, h.fraction * dist);
+    out.push_back(hit);
+  }
+  return out;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              uint32_t layerMask, bool hitTriggers, RaycastHit* hit) {
+  btSphereShape sphere(std::max(radius, kMinExtent));
+  return impl_->Sweep(sphere, origin, Quat::identity, direction, maxDistance, {layerMask, hitTriggers}, hit);
+}
+
+bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                           const Vector3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                           RaycastHit* hit) {
+  btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(kMinExtent))));
+  return impl_->Sweep(box, center, orientation, direction, maxDistance, {layerMask, hitTriggers}, hit);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
+                                                   bool hitTriggers) {
+  btSphereShape sphere(std::max(radius, kMinExtent));
+  return impl_->Overlap(sphere, position, Quat::identity, {layerMask, hitTriggers});
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                const Quaternion& orientation, uint32_t layerMask, bool hitTriggers) {
+  btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(kMinExtent))));
+  return impl_->Overlap(box, center, orientation, {layerMask, hitTriggers});
+}
+
+}  // namespace engine
