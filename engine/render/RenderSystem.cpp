@@ -102,6 +102,10 @@ void RenderSystem::Render() {
   if (autoRender_ && Display::current()) RenderToScreen();
 }
 
+void RenderSystem::WaitForGpu() {
+  if (gfx::Device::Current()) glFinish();
+}
+
 void RenderSystem::RenderToScreen() {
   Display* d = Display::current();
   if (!d) return;
@@ -154,42 +158,55 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     }
   }
 
-  glUseProgram(dev->program());
-  glUniform1i(dev->uniform("u_mainTex"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  const Color amb = RenderSettings::ambientLight;
-  glUniform3f(dev->uniform("u_ambient"), amb.r, amb.g, amb.b);
+  struct {
+    Color ambient;
+    Vector3 sunDir{0.0f, -1.0f, 0.0f};
+    Color sunColor{0.0f, 0.0f, 0.0f, 0.0f};
+    int spotCount = 0;
+    float spotPos[kMaxSpots * 4] = {}, spotDir[kMaxSpots * 4] = {}, spotColor[kMaxSpots * 4] = {};
+    Matrix4x4 view{1.0f}, viewProj{1.0f};
+  } u;
+  u.ambient = RenderSettings::ambientLight;
   if (sun) {
-    Vector3 dir = sun->transform()->forward();
-    Color c = sun->color() * sun->intensity();
-    glUniform3f(dev->uniform("u_lightDir"), dir.x, dir.y, dir.z);
-    glUniform3f(dev->uniform("u_lightColor"), c.r, c.g, c.b);
-  } else {
-    glUniform3f(dev->uniform("u_lightDir"), 0.0f, -1.0f, 0.0f);
-    glUniform3f(dev->uniform("u_lightColor"), 0.0f, 0.0f, 0.0f);
+    u.sunDir = sun->transform()->forward();
+    u.sunColor = sun->color() * sun->intensity();
   }
-  {
-    float pos[kMaxSpots * 4] = {}, dir[kMaxSpots * 4] = {}, col[kMaxSpots * 4] = {};
-    for (size_t i = 0; i < spots.size(); ++i) {
-      const Light* l = spots[i];
-      Vector3 p = l->transform()->position(), f = l->transform()->forward();
-      float half = Mathf::Clamp(l->spotAngle(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
-      Color c = l->color() * l->intensity();
-      float* P = pos + i * 4;
-      float* D = dir + i * 4;
-      float* C = col + i * 4;
-      P[0] = p.x, P[1] = p.y, P[2] = p.z, P[3] = std::max(l->range(), 1e-3f);
-      D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = std::cos(half);
-      C[0] = c.r, C[1] = c.g, C[2] = c.b, C[3] = std::cos(half * 0.75f);
-    }
-    glUniform1i(dev->uniform("u_spotCount"), static_cast<int>(spots.size()));
-    glUniform4fv(dev->uniform("u_spotPos"), kMaxSpots, pos);
-    glUniform4fv(dev->uniform("u_spotDir"), kMaxSpots, dir);
-    glUniform4fv(dev->uniform("u_spotColor"), kMaxSpots, col);
+  u.spotCount = static_cast<int>(spots.size());
+  for (size_t i = 0; i < spots.size(); ++i) {
+    const Light* l = spots[i];
+    Vector3 p = l->transform()->position(), f = l->transform()->forward();
+    float half = Mathf::Clamp(l->spotAngle(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+    Color c = l->color() * l->intensity();
+    float* P = u.spotPos + i * 4;
+    float* D = u.spotDir + i * 4;
+    float* C = u.spotColor + i * 4;
+    P[0] = p.x, P[1] = p.y, P[2] = p.z, P[3] = std::max(l->range(), 1e-3f);
+    D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = std::cos(half);
+    C[0] = c.r, C[1] = c.g, C[2] = c.b, C[3] = std::cos(half * 0.75f);
   }
-  glUniform1i(dev->uniform("u_fog"), RenderSettings::fog ? 1 : 0);
-  glUniform3f(dev->uniform("u_fogColor"), RenderSettings::fogColor.r, RenderSettings::fogColor.g, RenderSettings::fogColor.b);
-  glUniform2f(dev->uniform("u_fogRange"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+  GLuint current = 0;
+  // Switching variant loads the uniforms into the new program.
+  auto use = [&](int features) {
+    GLuint prog = dev->program(features);
+    if (prog == current) return;
+    current = prog;
+    glUseProgram(prog);
+    auto at = [&](const char* name) { return dev->uniform(prog, name); };
+    glUniform1i(at("u_mainTex"), 0);
+    glUniformMatrix4fv(at("u_viewProj"), 1, GL_FALSE, &u.viewProj[0][0]);
+    glUniformMatrix4fv(at("u_view"), 1, GL_FALSE, &u.view[0][0]);
+    glUniform3f(at("u_ambient"), u.ambient.r, u.ambient.g, u.ambient.b);
+    glUniform3f(at("u_lightDir"), u.sunDir.x, u.sunDir.y, u.sunDir.z);
+    glUniform3f(at("u_lightColor"), u.sunColor.r, u.sunColor.g, u.sunColor.b);
+    glUniform1i(at("u_spotCount"), u.spotCount);
+    glUniform4fv(at("u_spotPos"), kMaxSpots, u.spotPos);
+    glUniform4fv(at("u_spotDir"), kMaxSpots, u.spotDir);
+    glUniform4fv(at("u_spotColor"), kMaxSpots, u.spotColor);
+    const Color& fc = RenderSettings::fogColor;
+    glUniform3f(at("u_fogColor"), fc.r, fc.g, fc.b);
+    glUniform2f(at("u_fogRange"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+  };
+  glActiveTexture(GL_TEXTURE0);
 
   const auto& quad = Primitives::Get(PrimitiveType::Quad);
   const auto& cube = Primitives::Get(PrimitiveType::Cube);
@@ -240,8 +257,9 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     const Vector3 camPos = cam->transform()->position();
     const Vector3 camFwd = cam->transform()->forward();
     const Quaternion camRot = cam->transform()->rotation();
-    glUniformMatrix4fv(dev->uniform("u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniformMatrix4fv(dev->uniform("u_view"), 1, GL_FALSE, &view[0][0]);
+    u.view = view;
+    u.viewProj = viewProj;
+    current = 0;  // new camera matrices: reload on first use
 
     auto& items = impl_->items;
     items.clear();
@@ -320,7 +338,8 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.first != b.first) return a.first < b.first;
-        return a.lit < b.lit;
+        if (a.lit != b.lit) return a.lit < b.lit;
+        return a.depth < b.depth;  // near first: hidden fragments fail the depth test early
       }
       if (a.order != b.order) return a.order < b.order;
       return a.depth > b.depth;
@@ -330,7 +349,6 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     for (const Item& it : items) inst.push_back(it.instance);
     dev->UploadInstances(inst);
 
-    int litState = -1;
     int blendState = -1;
     for (size_t i = 0; i < items.size();) {
       size_t j = i + 1;
@@ -350,10 +368,8 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
       // Lit surfaces are closed shells; sprites, particles and trails are seen from both sides.
       if (it.lit) glEnable(GL_CULL_FACE);
       else glDisable(GL_CULL_FACE);
-      if (static_cast<int>(it.lit) != litState) {
-        litState = it.lit;
-        glUniform1i(dev->uniform("u_lit"), it.lit ? 1 : 0);
-      }
+      use((it.lit ? gfx::kLit : 0) | (it.texture != dev->whiteTexture() ? gfx::kTextured : 0) |
+          (it.lit && u.spotCount > 0 ? gfx::kSpots : 0) | (RenderSettings::fog ? gfx::kFog : 0));
       glBindTexture(GL_TEXTURE_2D, it.texture);
       dev->BindInstances(it.mesh->vao, i);
       glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
@@ -372,7 +388,6 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     for (auto& [id, overlay] : impl_->overlays) overlay(width, height);
-    glUseProgram(dev->program());
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   dev->CollectMeshes();

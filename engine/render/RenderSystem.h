@@ -34,6 +34,9 @@ class RenderSystem : public WorldSystem {
   /// Draws the world at the given size and writes a PNG; false (and one error line) on failure.
   bool Screenshot(const std::string& file, int width, int height);
 
+  /// Waits until the GPU has finished the frame (timing).
+  void WaitForGpu();
+
   /// Draw calls of the last drawn frame.
   int drawCalls() const { return drawCalls_; }
 

@@ -25,23 +25,47 @@ layout(location = 9) in vec4 a_uvRect;
 
 uniform mat4 u_viewProj;
 uniform mat4 u_view;
+uniform vec3 u_ambient;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
 
+out vec4 v_color;
+#ifdef TEXTURED
+out vec2 v_uv;
+#endif
+#ifdef LIT
+out vec3 v_light;
+#endif
+#ifdef SPOTS
 out vec3 v_worldPos;
 out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
+#endif
+#ifdef FOG
 out float v_depth;
+#endif
 
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
+  v_color = a_color * a_tint;
+#ifdef TEXTURED
+  v_uv = a_uvRect.xy + a_uv * a_uvRect.zw;
+#endif
+#ifdef LIT
   // Inverse-transpose of a rotation-and-scale matrix without the inverse: R S^-1 n = M (n / s^2).
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
-  v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-12)));
-  v_uv = a_uvRect.xy + a_uv * a_uvRect.zw;
-  v_color = a_color * a_tint;
+  vec3 n = normalize(mat3(model) * (a_normal / max(s2, vec3(1e-12))));
+  // Flat low-poly faces: the sun and the ambient light are the same over a face, so they are
+  // lit per vertex; fill rate is what software rasterisers lack.
+  v_light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
+#ifdef SPOTS
+  v_normal = n;
   v_worldPos = world.xyz;
+#endif
+#endif
+#ifdef FOG
   v_depth = -(u_view * world).z;
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
@@ -49,52 +73,71 @@ void main() {
 const char* kFragment = R"(
 const int kMaxSpots = 8;
 uniform sampler2D u_mainTex;
-uniform int u_lit;
-uniform vec3 u_ambient;
-uniform vec3 u_lightDir;
-uniform vec3 u_lightColor;
 uniform int u_spotCount;
 uniform vec4 u_spotPos[kMaxSpots];
 uniform vec4 u_spotDir[kMaxSpots];
 uniform vec4 u_spotColor[kMaxSpots];
-uniform int u_fog;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 
+in vec4 v_color;
+#ifdef TEXTURED
+in vec2 v_uv;
+#endif
+#ifdef LIT
+in vec3 v_light;
+#endif
+#ifdef SPOTS
 in vec3 v_worldPos;
 in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
+#endif
+#ifdef FOG
 in float v_depth;
+#endif
 out vec4 o_color;
 
 void main() {
-  vec4 albedo = texture(u_mainTex, v_uv) * v_color;
+  vec4 albedo = v_color;
+#ifdef TEXTURED
+  albedo *= texture(u_mainTex, v_uv);
+#endif
   vec3 rgb = albedo.rgb;
-  if (u_lit == 1) {
-    vec3 n = normalize(v_normal);
-    vec3 light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
-    for (int i = 0; i < kMaxSpots; ++i) {
-      if (i >= u_spotCount) break;
-      vec3 toLight = u_spotPos[i].xyz - v_worldPos;
-      float d = length(toLight);
-      vec3 l = toLight / max(d, 1e-4);
-      float r = clamp(1.0 - (d * d) / (u_spotPos[i].w * u_spotPos[i].w), 0.0, 1.0);
-      float cone = smoothstep(u_spotDir[i].w, u_spotColor[i].w, dot(-l, u_spotDir[i].xyz));
-      light += u_spotColor[i].rgb * max(dot(n, l), 0.0) * r * r * cone;
-    }
-    rgb *= light;
+#ifdef LIT
+  vec3 light = v_light;
+#ifdef SPOTS
+  vec3 n = normalize(v_normal);
+  for (int i = 0; i < kMaxSpots; ++i) {
+    if (i >= u_spotCount) break;
+    vec3 toLight = u_spotPos[i].xyz - v_worldPos;
+    float d = length(toLight);
+    vec3 l = toLight / max(d, 1e-4);
+    float r = clamp(1.0 - (d * d) / (u_spotPos[i].w * u_spotPos[i].w), 0.0, 1.0);
+    float cone = smoothstep(u_spotDir[i].w, u_spotColor[i].w, dot(-l, u_spotDir[i].xyz));
+    light += u_spotColor[i].rgb * max(dot(n, l), 0.0) * r * r * cone;
   }
-  if (u_fog == 1) {
-    float f = clamp((u_fogRange.y - v_depth) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
-    rgb = mix(u_fogColor, rgb, f);
-  }
+#endif
+  rgb *= light;
+#endif
+#ifdef FOG
+  float f = clamp((u_fogRange.y - v_depth) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
+  rgb = mix(u_fogColor, rgb, f);
+#endif
   o_color = vec4(rgb, albedo.a);
 }
 )";
 
-std::string WithVersion(bool gles, const char* body) {
-  return std::string(gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n") + body;
+std::string WithVersion(bool gles, const std::string& defines, const char* body) {
+  return std::string(gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n") +
+         defines + body;
+}
+
+std::string Defines(int features) {
+  std::string d;
+  if (features & kLit) d += "#define LIT\n";
+  if (features & kTextured) d += "#define TEXTURED\n";
+  if (features & kSpots) d += "#define SPOTS\n";
+  if (features & kFog) d += "#define FOG\n";
+  return d;
 }
 
 bool CompileStage(GLenum kind, const std::string& source, GLuint& out, std::string& error) {
@@ -122,10 +165,12 @@ constexpr int kFloatsPerVertex = 12;
 const char* Device::VertexSource() { return kVertex; }
 const char* Device::FragmentSource() { return kFragment; }
 
-bool Device::CompileProgram(bool gles, const char* vertex, const char* fragment, GLuint& program, std::string& error) {
+bool Device::CompileProgram(bool gles, int features, const char* vertex, const char* fragment, GLuint& program,
+                            std::string& error) {
   GLuint vs = 0, fs = 0;
-  if (!CompileStage(GL_VERTEX_SHADER, WithVersion(gles, vertex), vs, error)) return false;
-  if (!CompileStage(GL_FRAGMENT_SHADER, WithVersion(gles, fragment), fs, error)) {
+  const std::string defines = Defines(features);
+  if (!CompileStage(GL_VERTEX_SHADER, WithVersion(gles, defines, vertex), vs, error)) return false;
+  if (!CompileStage(GL_FRAGMENT_SHADER, WithVersion(gles, defines, fragment), fs, error)) {
     glDeleteShader(vs);
     return false;
   }
@@ -150,10 +195,15 @@ bool Device::CompileProgram(bool gles, const char* vertex, const char* fragment,
 
 Device::Device(bool gles) : gles_(gles) {
   ++g_generation;
-  std::string error;
-  if (!CompileProgram(gles, kVertex, kFragment, program_, error)) {
-    Log::Error("renderer: the shaders do not compile: " + error);
-    program_ = 0;
+  // Every variant is compiled up front: a failure shows at once, and no frame stalls later.
+  ok_ = true;
+  for (int f = 0; f < kVariants; ++f) {
+    std::string error;
+    if (!CompileProgram(gles, f, kVertex, kFragment, programs_[f], error)) {
+      Log::Error("renderer: the shaders do not compile (" + Defines(f) + "): " + error);
+      programs_[f] = 0;
+      ok_ = false;
+    }
   }
   glGenBuffers(1, &instanceVbo_);
   glGenTextures(1, &white_);
@@ -175,7 +225,8 @@ Device::~Device() {
   }
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteTextures(1, &white_);
-  if (program_) glDeleteProgram(program_);
+  for (GLuint p : programs_)
+    if (p) glDeleteProgram(p);
   if (g_device == this) g_device = nullptr;
   ++g_generation;  // names of this context are dead from now on
 }
@@ -183,11 +234,12 @@ Device::~Device() {
 Device* Device::Current() { return g_device; }
 uint64_t Device::Generation() { return g_device ? g_generation : 0; }
 
-GLint Device::uniform(const char* name) const {
-  auto it = uniforms_.find(name);
+GLint Device::uniform(GLuint program, const char* name) const {
+  auto key = std::make_pair(program, std::string(name));
+  auto it = uniforms_.find(key);
   if (it != uniforms_.end()) return it->second;
-  GLint loc = glGetUniformLocation(program_, name);
-  uniforms_.emplace(name, loc);
+  GLint loc = glGetUniformLocation(program, name);
+  uniforms_.emplace(std::move(key), loc);
   return loc;
 }
 

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,10 @@ struct MeshGpu {
   bool used = false;
 };
 
+/// Shader variants: each pixel does only the work its draw needs.
+enum Feature { kLit = 1, kTextured = 2, kSpots = 4, kFog = 8 };
+constexpr int kVariants = 16;
+
 class Device {
  public:
   /// Needs a current GL 3.3 core or GLES 3.0 context.
@@ -39,10 +44,10 @@ class Device {
   /// Changes with each new context, so GL names of an old one are never deleted in a new one.
   static uint64_t Generation();
 
-  bool ok() const { return program_ != 0; }
+  bool ok() const { return ok_; }
   bool gles() const { return gles_; }
-  GLuint program() const { return program_; }
-  GLint uniform(const char* name) const;
+  GLuint program(int features) const { return programs_[features & (kVariants - 1)]; }
+  GLint uniform(GLuint program, const char* name) const;
 
   /// The uploaded copy of a mesh, refreshed when its version changed.
   MeshGpu* Mesh(const std::shared_ptr<const MeshData>& mesh);
@@ -59,17 +64,19 @@ class Device {
 
   /// Compiles the shader sources as they are loaded (a version line for the context kind);
   /// false and the compiler's message on failure.
-  static bool CompileProgram(bool gles, const char* vertex, const char* fragment, GLuint& program, std::string& error);
+  static bool CompileProgram(bool gles, int features, const char* vertex, const char* fragment, GLuint& program,
+                             std::string& error);
   static const char* VertexSource();
   static const char* FragmentSource();
 
  private:
   bool gles_;
-  GLuint program_ = 0;
+  bool ok_ = false;
+  GLuint programs_[kVariants] = {};
   GLuint instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint white_ = 0;
-  mutable std::unordered_map<std::string, GLint> uniforms_;
+  mutable std::map<std::pair<GLuint, std::string>, GLint> uniforms_;
   std::unordered_map<const MeshData*, MeshGpu> meshes_;
 };
 
