@@ -301,7 +301,8 @@ struct PhysicsWorld::Impl {
     Collider* b = nullptr;
     uint64_t aId = 0, bId = 0;
     bool trigger = false;
-    bool entered = false;
+    bool enteredA = false;  // each side that heard the enter hears the exit
+    bool enteredB = false;
     bool dead = false;
     uint32_t firstContact = 0, contactCount = 0;
   };
@@ -836,11 +837,12 @@ struct PhysicsWorld::Impl {
       }
       if (old < pairs.size() && pairs[old].aId == p.aId && pairs[old].bId == p.bId) {
         if (!pairs[old].dead) {
-          p.entered = pairs[old].entered;
+          p.enteredA = pairs[old].enteredA;
+          p.enteredB = pairs[old].enteredB;
           // A collider that turned trigger (or back) ends the old pair and starts a new one.
           if (pairs[old].trigger != p.trigger) {
             exits.push_back(pairs[old]);
-            p.entered = false;
+            p.enteredA = p.enteredB = false;
           }
         }
         ++old;
@@ -914,34 +916,36 @@ struct PhysicsWorld::Impl {
     receivers.resize(start);
   }
 
-  /// Both sides hear of the pair; the second only if the first did not end it.
-  void DeliverPair(Phase phase, const Pair& p) {
-    if (p.trigger) {
-      DeliverTrigger(phase, p.a, p.b);
-      if (!p.dead) DeliverTrigger(phase, p.b, p.a);
-    } else {
-      DeliverCollision(phase, p, true);
-      if (!p.dead) DeliverCollision(phase, p, false);
-    }
+  void DeliverSide(Phase phase, const Pair& p, bool toA) {
+    if (p.trigger)
+      DeliverTrigger(phase, toA ? p.a : p.b, toA ? p.b : p.a);
+    else
+      DeliverCollision(phase, p, toA);
   }
 
   void DeliverEvents() {
     // Callbacks may switch colliders off; that marks pairs dead and never resizes these lists.
     for (size_t i = 0; i < exits.size(); ++i) {
-      if (exits[i].dead || !exits[i].entered) continue;
+      if (exits[i].dead) continue;
       exits[i].dead = true;  // ended now; a collider switched off meanwhile must not end it again
-      Pair ending = exits[i];
-      ending.dead = false;
-      DeliverPair(Phase::Exit, ending);
+      const Pair ending = exits[i];
+      if (ending.enteredA) DeliverSide(Phase::Exit, ending, true);
+      if (ending.enteredB) DeliverSide(Phase::Exit, ending, false);
     }
     exits.clear();
     for (size_t i = 0; i < pairs.size(); ++i) {
-      if (pairs[i].dead) continue;
-      if (!pairs[i].entered) {
-        pairs[i].entered = true;
-        DeliverPair(Phase::Enter, pairs[i]);
+      Pair& p = pairs[i];
+      if (p.dead) continue;
+      if (!p.enteredA && !p.enteredB) {
+        // The second side hears nothing if the first one ended the pair.
+        p.enteredA = true;
+        DeliverSide(Phase::Enter, p, true);
+        if (p.dead) continue;
+        p.enteredB = true;
+        DeliverSide(Phase::Enter, p, false);
       } else {
-        DeliverPair(Phase::Stay, pairs[i]);
+        if (p.enteredA) DeliverSide(Phase::Stay, p, true);
+        if (!p.dead && p.enteredB) DeliverSide(Phase::Stay, p, false);
       }
     }
   }
@@ -953,10 +957,12 @@ struct PhysicsWorld::Impl {
         Pair& p = list[i];
         if (p.dead || (p.a != c && p.b != c)) continue;
         p.dead = true;
-        if (!p.trigger || !p.entered) continue;
-        Collider* other = p.a == c ? p.b : p.a;
-        DeliverTrigger(Phase::Exit, other, c);
-        if (c->gameObject()->activeInHierarchy()) DeliverTrigger(Phase::Exit, c, other);
+        if (!p.trigger) continue;
+        const bool cIsA = p.a == c;
+        Collider* other = cIsA ? p.b : p.a;
+        if (cIsA ? p.enteredB : p.enteredA) DeliverTrigger(Phase::Exit, other, c);
+        if ((cIsA ? p.enteredA : p.enteredB) && c->gameObject()->activeInHierarchy())
+          DeliverTrigger(Phase::Exit, c, other);
       }
     };
     end(pairs);
