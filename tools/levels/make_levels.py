@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Writes the level lists of assets/Level from one difficulty curve.
+
+  tools/levels/make_levels.py            writes assets/Level/{A,B}/Level_NNN.json, the two lists
+                                         and the tutorial level
+  tools/levels/make_levels.py --check    only reports what would change (exit 1 if anything)
+  tools/levels/make_levels.py --summary  prints one line per level (length, mix, slopes, corners)
+
+Every level is drawn from its own seeded generator, so a change to one level's rules never
+reshuffles the others. The floor kinds used are the ones the road can build so far: plain
+floors (None), buildings (Building), signals in front of streets (Signal), streets (Road) and
+highways (Highway).
+"""
+
+import argparse
+import json
+import random
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+LEVEL_DIR = ROOT / "assets" / "Level"
+
+# How far each list goes before levels repeat from the list.
+LIST_SIZES = {"A": 127, "B": 103}
+
+# Traffic kinds and their colour variations (texture assets of the traffic models).
+ENEMY_TABLE = [
+    ("Car", ["Red", "Yellow", "Blue", "White", "Orange", "Green"]),
+    ("Taxi", ["Yellow", "Orange", "White"]),
+    ("Bus", ["Red", "Blue", "Green", "Yellow"]),
+    ("Truck", ["Blue", "White", "Red"]),
+    ("Truck2", ["Orange", "Green", "White"]),
+    ("Truck3", ["Red", "Yellow"]),
+    ("Truck4", ["Blue", "Green"]),
+    ("Truck5", ["White", "Orange"]),
+    ("Police", []),  # keeps its white and blue
+]
+
+PLAIN = ("None", "Building")
+
+
+def lerp(a, b, t):
+    return a + (b - a) * max(0.0, min(1.0, t))
+
+
+class Curve:
+    """Difficulty settings of one level; `span` is the level where the curve tops out."""
+
+    def __init__(self, level, span):
+        self.level = level
+        late = (level - 20) / max(1, span - 20)  # 0 at level 20, 1 at the end of the list
+        self.breather = level >= 9 and level % 5 == 4
+        if level == 0:
+            length = 10
+        elif level <= 5:
+            length = 12 + 2 * (level - 1)  # 12 .. 20
+        elif level <= 20:
+            length = round(lerp(18, 25, (level - 6) / 14))
+        else:
+            length = round(lerp(25, 40, late))
+        # Share of floors that carry traffic.
+        if level <= 5:
+            hazard = lerp(0.18, 0.3, (level - 1) / 4)
+        elif level <= 20:
+            hazard = lerp(0.3, 0.4, (level - 6) / 14)
+        else:
+            hazard = lerp(0.4, 0.56, late)
+        self.maxStreet = 1 if level < 6 else 2 if level <= 30 else 3 if level <= 80 else 4
+        self.signals = level >= 6
+        self.highwayShare = 0.0 if level < 8 else lerp(0.15, 0.35, (level - 8) / max(1, span - 8))
+        self.hills = 0 if level < 10 else 1 if level <= 20 else round(lerp(1, 4, late))
+        self.hillAngle = 5 if level < 21 else round(lerp(6, 15, late))
+        self.corners = 0 if level < 14 else 1 if level <= 20 else round(lerp(1, 4, late))
+        self.cornerAngle = 15 if level < 21 else 30 if level < 60 else 45
+        self.steps = 0 if level < 21 else round(lerp(1, 5, late))
+        self.combined = level >= 60  # slopes, steps and corners may share floors
+        if self.breather:
+            length = max(12, round(length * 0.7))
+            hazard *= 0.75
+            self.maxStreet = max(1, self.maxStreet - 1)
+            self.hills = min(self.hills, 1)
+            self.corners = min(self.corners, 1)
+            self.steps = 0
+        self.length = length
+        self.hazard = hazard
+
+
+def build_sequence(curve, rng):
+    """Line types: plain gaps between groups of streets and highways; starts and ends plain."""
+    floors = ["None"]
+    hazards = max(1, round(curve.length * curve.hazard))
+    while len(floors) < curve.length - 1:
+        left = curve.length - 1 - len(floors)
+        # A gap long enough to breathe, shorter as the level grows.
+        gap_max = 4 if curve.level <= 5 else 3 if curve.level <= 40 else 2
+        gap = rng.randint(1, gap_max)
+        floors += [rng.choice(PLAIN) for _ in range(min(gap, left))]
+        left = curve.length - 1 - len(floors)
+        if left <= 1 or hazards <= 0:
+            continue
+        if rng.random() < curve.highwayShare:
+            run = 1 if curve.level < 40 else rng.randint(1, 2)
+            group = ["Highway"] * run
+        else:
+            run = rng.randint(1, curve.maxStreet)
+            group = ["Road"] * run
+            if curve.signals and floors[-1] != "Signal" and rng.random() < 0.3:
+                floors[-1] = "Signal"
+        group = group[: max(1, min(len(group), left - 1))]
+        floors += group
+        hazards -= len(group)
+    floors += ["None"] * (curve.length - len(floors))
+    return floors[: curve.length]
+
+
+def place_features(curve, floors, rng):
+    """Slopes, corners and steps as per-floor values."""
+    n = len(floors)
+    slope = [0] * n
+    heading = [0] * n
+    step = [0] * n
+    busy = [False] * n  # floors already shaped, kept apart until features may be combined
+
+    def free(lo, hi):
+        return 0 < lo and hi < n - 1 and (curve.combined or not any(busy[lo:hi + 1]))
+
+    for _ in range(curve.hills):
+        half = rng.randint(2, 3)
+        for _ in range(20):
+            start = rng.randint(1, max(1, n - 2 * half - 2))
+            if free(start, start + 2 * half - 1):
+                for i in range(half):
+                    slope[start + i] = -curve.hillAngle  # climb
+                    slope[start + half + i] = curve.hillAngle  # and come down again
+                for i in range(start, start + 2 * half):
+                    busy[i] = True
+                break
+
+    for _ in range(curve.corners):
+        for _ in range(20):
+            a = rng.randint(1, max(1, n - 6))
+            b = a + rng.randint(2, 5)
+            if b >= n - 1 or floors[a] not in PLAIN or floors[b] not in PLAIN:
+                continue
+            if not free(a, b) or any(heading[a:b + 1]):
+                continue
+            turn = rng.choice((-1, 1)) * curve.cornerAngle
+            for i in range(a, b):
+                heading[i] = turn
+                busy[i] = True
+            busy[b] = True
+            break
+
+    up = rng.choice((-1, 1))
+    for _ in range(curve.steps):
+        for _ in range(20):
+            i = rng.randint(2, max(2, n - 3))
+            if floors[i] in PLAIN and free(i, i) and step[i] == 0:
+                step[i] = up
+                up = -up  # up and down by turns, so the road stays near the ground
+                busy[i] = True
+                break
+    return slope, heading, step
+
+
+def make_level(list_name, level):
+    span = LIST_SIZES[list_name] - 1
+    rng = random.Random(f"{list_name}-{level}")
+    if level == 0:
+        kinds = ["None", "None", "Building", "None", "Road", "None", "None", "Building", "None", "None"]
+        slope = heading = step = [0] * len(kinds)
+    else:
+        curve = Curve(level, span)
+        kinds = build_sequence(curve, rng)
+        slope, heading, step = place_features(curve, kinds, rng)
+    floors = []
+    for i, kind in enumerate(kinds):
+        f = {"lineType": kind}
+        if slope[i]:
+            f["slopeAngle"] = slope[i]
+        if step[i]:
+            f["step"] = step[i]
+        if heading[i]:
+            f["horizontalAngle"] = heading[i]
+        floors.append(f)
+    return {"name": f"Level_{list_name}_{level:03d}", "floorList": floors}
+
+
+def tutorial():
+    kinds = ["None", "None", "Tutorial_start", "None", "None", "None", "None", "Tutorial_end",
+             "None", "Building", "Road", "None", "None", "Building", "None"]
+    return {"name": "LT_tutorial", "floorList": [{"lineType": k} for k in kinds]}
+
+
+def level_text(table):
+    rows = ",\n".join("    " + json.dumps(f) for f in table["floorList"])
+    return '{\n  "name": ' + json.dumps(table["name"]) + ',\n  "floorList": [\n' + rows + "\n  ]\n}\n"
+
+
+def list_text(list_name):
+    enemy = ",\n".join(
+        "      " + json.dumps({"type": kind, "colorVariationList": [f"Traffic/Textures/{kind}_{c}" for c in colours]})
+        for kind, colours in ENEMY_TABLE)
+    entries = ",\n".join(
+        "    " + json.dumps({"id": i, "levelTable": f"Level/{list_name}/Level_{i:03d}"})
+        for i in range(LIST_SIZES[list_name]))
+    return ('{\n  "stageType": "Classic",\n  "enemyTable": {\n    "infoList": [\n' + enemy +
+            '\n    ]\n  },\n  "levelList": [\n' + entries + "\n  ]\n}\n")
+
+
+def outputs():
+    out = {LEVEL_DIR / "LT_tutorial.json": level_text(tutorial())}
+    for name, size in LIST_SIZES.items():
+        out[LEVEL_DIR / f"StageList_v6_{name}.json"] = list_text(name)
+        for level in range(size):
+            out[LEVEL_DIR / name / f"Level_{level:03d}.json"] = level_text(make_level(name, level))
+    return out
+
+
+def summary():
+    for name, size in LIST_SIZES.items():
+        for level in range(size):
+            t = make_level(name, level)
+            kinds = [f["lineType"] for f in t["floorList"]]
+            print(f"{name} {level:3d}  floors {len(kinds):2d}  road {kinds.count('Road'):2d}  "
+                  f"highway {kinds.count('Highway'):2d}  signal {kinds.count('Signal')}  "
+                  f"slopes {sum(1 for f in t['floorList'] if 'slopeAngle' in f):2d}  "
+                  f"corners {sum(1 for f in t['floorList'] if 'horizontalAngle' in f):2d}  "
+                  f"steps {sum(1 for f in t['floorList'] if 'step' in f)}")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--check", action="store_true")
+    ap.add_argument("--summary", action="store_true")
+    args = ap.parse_args()
+    if args.summary:
+        summary()
+        return 0
+    changed = 0
+    for path, text in outputs().items():
+        if path.exists() and path.read_text() == text:
+            continue
+        changed += 1
+        if args.check:
+            print(f"would change {path.relative_to(ROOT)}")
+        else:
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+    if args.check:
+        return 1 if changed else 0
+    print(f"{changed} files written")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
