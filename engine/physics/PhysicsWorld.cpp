@@ -543,7 +543,8 @@ struct PhysicsWorld::Impl {
     body->setInterpolationWorldTransform(pose);
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
                             (rb->isKinematic_ ? btCollisionObject::CF_KINEMATIC_OBJECT : 0));
-    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Gravity is set per body each step; no gyroscopic torque, which would also turn frozen axes.
+    body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     body->setActivationState(DISABLE_DEACTIVATION);
     rec->object = std::move(body);
     g.body = std::move(rec);
@@ -732,9 +733,11 @@ struct PhysicsWorld::Impl {
       Rigidbody* rb = gs.rb;
       btRigidBody* body = BodyOf(gs);
       if (!body) continue;
+      bool rotationFrozen = false;
       if (!rb->isKinematic_) {
         btTransform tr = body->getWorldTransform();
         RigidbodyConstraints c = rb->constraints_;
+        rotationFrozen = (c & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation;
         if (c != RigidbodyConstraints::None) {
           // Frozen axes hold their exact values, whatever the solver's rounding did.
           btVector3 p = tr.getOrigin();
@@ -746,10 +749,11 @@ struct PhysicsWorld::Impl {
             }
           tr.setOrigin(p);
           body->setLinearVelocity(v);
-          if ((c & RigidbodyConstraints::FreezeRotation) == RigidbodyConstraints::FreezeRotation) {
-            tr.setRotation(gs.preRotation);
-            body->setAngularVelocity(btVector3(0, 0, 0));
-          }
+          btVector3 w = body->getAngularVelocity();
+          for (int axis = 0; axis < 3; ++axis)
+            if (static_cast<int>(c) & (static_cast<int>(RigidbodyConstraints::FreezeRotationX) << axis)) w[axis] = 0;
+          body->setAngularVelocity(w);
+          if (rotationFrozen) tr.setRotation(gs.preRotation);
           body->setWorldTransform(tr);
           body->setInterpolationWorldTransform(tr);
         }
@@ -759,7 +763,11 @@ struct PhysicsWorld::Impl {
       if (!rb->isKinematic_ || gs.moved) {
         const btTransform& tr = body->getWorldTransform();
         Transform* t = rb->transform();
-        t->SetPositionAndRotation(ToGlm(tr.getOrigin()), ToGlm(tr.getRotation()));
+        // A fully frozen rotation is left untouched rather than rounded through Bullet's matrix.
+        if (rotationFrozen)
+          t->setPosition(ToGlm(tr.getOrigin()));
+        else
+          t->SetPositionAndRotation(ToGlm(tr.getOrigin()), ToGlm(tr.getRotation()));
         t->hasChanged = false;
       }
     }
