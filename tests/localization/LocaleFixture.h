@@ -63,7 +63,9 @@ class LocaleTest : public testing_support::SceneTest {
   std::filesystem::path previousAssets, previousData;
 };
 
-/// The source tree's assets folder.
-inline std::filesystem::path ShippedAssets() { return std::filesystem::path(CROSSWAY_TEST_DATA) / "../../../assets"; }
+/// The source tree's assets folder (worked out by name: the test data folder need not exist).
+inline std::filesystem::path ShippedAssets() {
+  return std::filesystem::path(CROSSWAY_TEST_DATA).parent_path().parent_path().parent_path() / "assets";
+}
 
 }  // namespace locale_testing
