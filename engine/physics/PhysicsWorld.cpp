@@ -94,6 +94,8 @@ namespace {
 constexpr float kOverlapSlack = 1e-4f;
 constexpr float kMaxQueryDistance = 1e5f;
 constexpr float kMinExtent = 1e-4f;
+// Bullet rounds box corners by the margin; query boxes keep them nearly sharp.
+constexpr float kProbeMargin = 0.002f;
 
 btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
@@ -1251,6 +1253,7 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
                            const Vector3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
                            RaycastHit* hit) {
   btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(kMinExtent))));
+  box.setMargin(kProbeMargin);
   return impl_->Sweep(box, center, orientation, direction, maxDistance, {layerMask, hitTriggers}, hit);
 }
 
@@ -1263,6 +1266,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, floa
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                                 const Quaternion& orientation, uint32_t layerMask, bool hitTriggers) {
   btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(kMinExtent))));
+  box.setMargin(kProbeMargin);
   return impl_->Overlap(box, center, orientation, {layerMask, hitTriggers});
 }
 
