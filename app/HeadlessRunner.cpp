@@ -3,8 +3,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/Presentation.h"
 #include "app/RunReport.h"
 #include "app/Session.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace app {
@@ -14,19 +19,29 @@ int RunHeadless(const Options& options) {
   const int frames = options.frames.value_or(600);
   using Clock = std::chrono::steady_clock;
 
-  engine::World world;
-  if (!LoadMainScene(world)) return 1;
+  // The render size is the screen size from the start, so a run is the same with or without screenshots.
+  engine::Screen::SetSize(options.width, options.height);
+  std::unique_ptr<engine::Display> display;  // opened by the first screenshot; outlives the world
+  int status = 0;
+  {
+    engine::World world;
+    if (!LoadMainScene(world) || !StartInput(world, options)) return 1;
+    world.system<engine::RenderSystem>().setAutoRender(false);  // draw only for screenshots
 
-  RunStats stats;
-  for (int i = 0; i < frames; ++i) {
-    auto start = Clock::now();
-    world.Frame(kFrameTime);
-    stats.simMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    ++stats.frames;
+    RunStats stats;
+    for (int i = 0; i < frames; ++i) {
+      auto start = Clock::now();
+      world.Frame(kFrameTime);
+      stats.simMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      ++stats.frames;
+      if (!TakeScreenshots(world, options, engine::Time::frameCount(), display)) status = 1;
+    }
+    if (!TakeScreenshots(world, options, -1, display)) status = 1;
+    FinishInput(world);
+    EndSession(world);
+    if (options.report) std::printf("%s\n", BuildReport(stats, world).c_str());
   }
-  EndSession(world);
-  if (options.report) std::printf("%s\n", BuildReport(stats, world).c_str());
-  return 0;
+  return status;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/Session.h"
+#include "app/WindowedRunner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,11 +21,8 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  for (const char* unserved : {"--input", "--record", "--bot", "--screenshot", "--stage"}) {
-    bool given = (std::string(unserved) == "--input" && !options.inputFile.empty()) ||
-                 (std::string(unserved) == "--record" && !options.recordFile.empty()) ||
-                 (std::string(unserved) == "--bot" && options.bot) ||
-                 (std::string(unserved) == "--screenshot" && !options.screenshots.empty()) ||
+  for (const char* unserved : {"--bot", "--stage"}) {
+    bool given = (std::string(unserved) == "--bot" && options.bot) ||
                  (std::string(unserved) == "--stage" && !options.stage.empty());
     if (given) {
       std::fprintf(stderr, "crossway: %s is not available in this build yet\n", unserved);
@@ -33,6 +31,5 @@ int main(int argc, char** argv) {
   }
   app::ConfigureProcess(options);
   if (options.headless) return app::RunHeadless(options);
-  std::fprintf(stderr, "crossway: the window is not available in this build yet; use --headless\n");
-  return 2;
+  return app::RunWindowed(options);
 }

@@ -13,7 +13,7 @@ void Light::OnDisable() { RenderList<Light>::Remove(this); }
 void Light::OnDestroy() { RenderList<Light>::Remove(this); }
 
 void Light::Reflect(FieldVisitor& v) {
-  v.Field("type", type_);
+  v.Field("lightType", type_);  // "type" names the component in templates
   v.Field("color", color_);
   v.Field("intensity", intensity_);
   v.Field("spotAngle", spotAngle_);

@@ -220,6 +220,13 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     else ++it;
   }
 
+  if (std::none_of(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture(); })) {
+    // Nothing draws to the screen: show black rather than whatever it held.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   glEnable(GL_DEPTH_TEST);
   glFrontFace(GL_CW);  // clockwise fronts, as the world winds them
   for (Camera* cam : cameras) {

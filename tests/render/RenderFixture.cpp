@@ -1,11 +1,22 @@
 #include "tests/render/RenderFixture.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/render/Texture.h"
 
 namespace render_test {
+namespace {
+// Mesa's driver, unloaded when the last context goes, reads as a leak from an unknown module;
+// keeping it loaded for the life of the process silences that without suppressions.
+const bool kDriverPinned = [] {
+  dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  return true;
+}();
+}  // namespace
 
 void RenderTest::ExpectMatchesGolden(const Pixels& px, const std::string& name) {
   ASSERT_FALSE(px.rgba.empty());

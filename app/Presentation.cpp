@@ -1,0 +1,46 @@
+#include "app/Presentation.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+
+namespace app {
+
+bool StartInput(engine::World& world, const Options& options) {
+  auto& input = world.system<engine::InputSystem>();
+  if (!options.inputFile.empty()) {
+    std::vector<engine::InputScriptEntry> script;
+    if (!engine::InputScript::Load(options.inputFile, script)) return false;
+    input.Play(std::move(script));
+  }
+  if (!options.recordFile.empty()) input.StartRecording(options.recordFile);
+  return true;
+}
+
+void FinishInput(engine::World& world) {
+  if (auto* input = world.findSystem<engine::InputSystem>()) input->FinishRecording();
+}
+
+bool TakeScreenshots(engine::World& world, const Options& options, int frame, std::unique_ptr<engine::Display>& display) {
+  bool ok = true;
+  for (const ScreenshotRequest& shot : options.screenshots) {
+    if (shot.frame != frame) continue;
+    if (!engine::Display::current()) {
+      display = engine::Display::Create({.offscreen = true, .width = options.width, .height = options.height});
+      if (!display) return false;
+    }
+    engine::Display* d = engine::Display::current();
+    int w = options.width, h = options.height;
+    if (!d->offscreen() && !options.sizeGiven) w = d->width(), h = d->height();
+    ok = world.system<engine::RenderSystem>().Screenshot(shot.file, w, h) && ok;
+    if (ok) engine::Log::Info("screenshot " + shot.file + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+  }
+  return ok;
+}
+
+}  // namespace app

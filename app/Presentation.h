@@ -1,0 +1,25 @@
+#pragma once
+// What windowed and headless runs share about the screen: the scripted finger and the
+// recording of input, and the screenshots asked for on the command line.
+
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class Display;
+class World;
+}  // namespace engine
+
+namespace app {
+
+/// Starts --input playback and --record; false (already logged) if the script cannot be read.
+bool StartInput(engine::World& world, const Options& options);
+/// Writes the --record file, if one is being made.
+void FinishInput(engine::World& world);
+
+/// Takes the screenshots due after frame `frame` (FILE@FRAME), or the end-of-run ones when
+/// `frame` is -1. Headless runs open an offscreen display on first need; false if one failed.
+bool TakeScreenshots(engine::World& world, const Options& options, int frame, std::unique_ptr<engine::Display>& display);
+
+}  // namespace app
