@@ -116,8 +116,10 @@ TEST(GeneratedLevels, LengthAndMixFollowTheLevel) {
   auto share = [](int level) {
     std::map<LineType, int> n;
     int total = 0;
-    for (int i = 0; i < 400; ++i)
-      for (const auto& f : *StageManager::CreateInfiniteStage(level)->floorList) ++n[f.lineType], ++total;
+    for (int i = 0; i < 400; ++i) {
+      auto table = StageManager::CreateInfiniteStage(level);
+      for (const auto& f : *table->floorList) ++n[f.lineType], ++total;
+    }
     return std::pair{n[LineType::Road] / double(total), n[LineType::Train] / double(total)};
   };
   auto [earlyRoad, earlyTrain] = share(10);
