@@ -1,32 +1,21 @@
 #include "game/geometry/MeshMaker.h"
 
 #include "engine/core/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace Korvane {
 
-namespace {
-
-/// Colliders are found by their kind's name so that any collider kind counts.
-engine::Behaviour* OwnCollider(engine::GameObject* o) {
-  for (const auto& c : o->components()) {
-    const std::string& name = c->TypeName();
-    if (name.size() >= 8 && name.compare(name.size() - 8, 8, "Collider") == 0)
-      if (auto* b = dynamic_cast<engine::Behaviour*>(c.get())) return b;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void MeshMaker::Awake() {
   MapObject::Awake();
-  meshCollider = OwnCollider(gameObject());
+  meshCollider = GetComponent<engine::MeshCollider>();
   meshFilter = GetComponent<engine::MeshFilter>();
   meshRenderer = GetComponent<engine::MeshRenderer>();
   gameObject()->setLayer(engine::LayerMask::NameToLayer("Floor"));
 }
+
+engine::MeshCollider* MeshMaker::GetMeshCollider() const { return meshCollider.get(); }
 
 MeshInfo MeshMaker::MakeMesh(const std::vector<MeshInfo>& list, bool hasCollider, float m) {
   return Build(list, nullptr, hasCollider, m);
@@ -76,7 +65,10 @@ void MeshMaker::AddPoint(const MeshInfo& info) {
 }
 
 void MeshMaker::ActivatePhysics() {
-  if (meshCollider) meshCollider->setEnabled(true);
+  if (!meshCollider) return;
+  meshCollider->setSharedMesh(mesh);
+  meshCollider->setConvex(true);
+  meshCollider->setEnabled(true);
 }
 
 void MeshMaker::SetFirstPoint(const MeshInfo& s) {

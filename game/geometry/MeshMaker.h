@@ -11,6 +11,7 @@
 #include "game/stage/MapObject.h"
 
 namespace engine {
+class MeshCollider;
 class MeshFilter;
 class MeshRenderer;
 class Material;
@@ -38,7 +39,7 @@ class MeshMaker : public engine::Script<MeshMaker, MapObject> {
   bool IsClockwise() const { return isClockwise; }
   float UScrollSpeed() const { return uScrollSpeed; }
   /// The collider, when the object has one (enabled only for builds that ask for it).
-  engine::Behaviour* MeshCollider() const { return meshCollider.get(); }
+  engine::MeshCollider* GetMeshCollider() const;
 
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -46,7 +47,7 @@ class MeshMaker : public engine::Script<MeshMaker, MapObject> {
   MeshInfo Build(const std::vector<MeshInfo>& list, const std::shared_ptr<engine::Material>* mat, bool hasCollider,
                  float margin);
 
-  engine::Ref<engine::Behaviour> meshCollider;
+  engine::Ref<engine::MeshCollider> meshCollider;
   engine::Ref<engine::MeshFilter> meshFilter;
   engine::Ref<engine::MeshRenderer> meshRenderer;
   std::shared_ptr<engine::Material> centerMat;

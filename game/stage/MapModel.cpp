@@ -1,34 +1,19 @@
 #include "game/stage/MapModel.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/stage/MapObject.h"
 
 namespace Korvane {
 
-namespace {
-
-bool EndsWith(const std::string& s, std::string_view tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-/// Colliders are found by their kind's name so that any collider kind counts.
-engine::Behaviour* FirstCollider(engine::GameObject* o) {
-  for (const auto& c : o->components())
-    if (EndsWith(c->TypeName(), "Collider"))
-      if (auto* b = dynamic_cast<engine::Behaviour*>(c.get())) return b;
-  for (const auto& child : o->children())
-    if (auto* b = FirstCollider(child.get())) return b;
-  return nullptr;
-}
-
-}  // namespace
-
 void MapModel::Awake() { Collect(); }
+
+engine::Collider* MapModel::MyCollider() const { return static_cast<engine::Collider*>(collider_.object()); }
 
 void MapModel::Collect() {
   rendererList_ = GetComponentsInChildren<engine::Renderer>(true);
-  collider_ = FirstCollider(gameObject());
+  collider_.reset(GetComponentInChildren<engine::Collider>(true));
   engine::GameObject* parent = gameObject()->parentObject();
   mapObj_ = parent ? parent->GetComponentInParent<MapObject>() : GetComponent<MapObject>();
   collected_ = true;
@@ -37,12 +22,12 @@ void MapModel::Collect() {
 void MapModel::UpdateState(bool isShow) {
   if (!collected_) Collect();
   for (auto* r : rendererList_) r->setEnabled(isShow);
-  if (collider_) collider_->setEnabled(isShow);
+  if (auto* c = MyCollider()) c->setEnabled(isShow);
 }
 
 void MapModel::UpdateCollisionEnable(bool isActive) {
   if (!collected_) Collect();
-  if (collider_) collider_->setEnabled(isActive);
+  if (auto* c = MyCollider()) c->setEnabled(isActive);
 }
 
 void MapModel::UpdateScale(const engine::Vector3& idealScale) { transform()->setLocalScale(idealScale); }

@@ -8,6 +8,7 @@
 #include "engine/scene/Script.h"
 
 namespace engine {
+class Collider;
 class Renderer;
 class Texture;
 }  // namespace engine
@@ -21,8 +22,8 @@ class MapModel : public engine::Script<MapModel> {
   void Awake() override;
 
   const std::vector<engine::Renderer*>& MyRendererList() const { return rendererList_; }
-  /// The first collider below the model (none until physics gives the model one).
-  engine::Behaviour* MyCollider() const { return collider_.get(); }
+  /// The first collider below the model.
+  engine::Collider* MyCollider() const;
   MapObject* MapObj() const { return mapObj_.get(); }
   const engine::Vector3& ModelSize() const { return size; }
 
@@ -43,7 +44,7 @@ class MapModel : public engine::Script<MapModel> {
 
  private:
   std::vector<engine::Renderer*> rendererList_;
-  engine::Ref<engine::Behaviour> collider_;
+  engine::RefBase collider_;
   engine::Ref<MapObject> mapObj_;
   bool collected_ = false;
 };

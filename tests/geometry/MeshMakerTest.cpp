@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/geometry/FanMaker.h"
@@ -119,6 +120,23 @@ TEST_F(MeshBuilders, EveryBuildStartsAfreshAndHandsItsMeshOver) {
   EXPECT_EQ(maker->Mesh()->vertices.size(), 6u);
   EXPECT_NEAR(maker->Mesh()->uv.back().y, 1 / 12.0f, 1e-6f) << "the running offset restarts";
   EXPECT_EQ(maker->GetComponent<engine::MeshFilter>()->sharedMesh(), maker->Mesh());
+}
+
+TEST_F(MeshBuilders, OnlyBuildsThatAskForItCollide) {
+  auto* go = engine::GameObject::Create("builder");
+  go->AddComponent<engine::MeshFilter>();
+  auto* collider = go->AddComponent<engine::MeshCollider>();
+  auto* maker = go->AddComponent<MeshMaker>();
+  ASSERT_EQ(maker->GetMeshCollider(), collider);
+  maker->MakeMesh(Straight(4), false, 0.02f);
+  EXPECT_FALSE(collider->enabled());
+  EXPECT_FALSE(collider->isInWorld());
+  maker->MakeMesh(Straight(5), true, 0.02f);
+  EXPECT_TRUE(collider->enabled());
+  EXPECT_EQ(collider->sharedMesh(), maker->Mesh()) << "the collider gets the mesh just built";
+  EXPECT_TRUE(collider->convex());
+  maker->MakeMesh(Straight(2), false, 0.02f);
+  EXPECT_FALSE(collider->enabled()) << "a reused builder drops the collision it had";
 }
 
 TEST_F(MeshBuilders, FanSharesItsCentreAndUsesEveryRimPoint) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/stage/MapModel.h"
 #include "game/stage/MapObject.h"
 #include "game/stage/SpawnerManager.h"
@@ -142,6 +144,34 @@ TEST_F(Pools, ModelsSwitchRenderersAndFindTheirMapObject) {
   model->Hide();  // nothing to switch is fine
   model->UpdateScale({2, 2, 2});
   EXPECT_EQ(model->transform()->localScale(), engine::Vector3(2, 2, 2));
+}
+
+TEST_F(Pools, ModelsShowAndHideRenderersAndColliderTogether) {
+  auto* obj = engine::GameObject::Create("house");
+  obj->AddComponent<MapObject>();
+  auto* modelObject = engine::GameObject::Create("Model");
+  modelObject->transform()->SetParent(obj->transform());
+  auto* roof = engine::GameObject::Create("Roof");
+  roof->transform()->SetParent(modelObject->transform());
+  auto* wall = modelObject->AddComponent<engine::MeshRenderer>();
+  auto* top = roof->AddComponent<engine::MeshRenderer>();
+  auto* box = roof->AddComponent<engine::BoxCollider>();
+  auto* model = modelObject->AddComponent<MapModel>();
+  EXPECT_EQ(model->MyRendererList().size(), 2u);
+  EXPECT_EQ(model->MyCollider(), box);
+  model->Hide();
+  EXPECT_FALSE(wall->enabled());
+  EXPECT_FALSE(top->enabled());
+  EXPECT_FALSE(box->enabled());
+  model->UpdateCollisionEnable(true);
+  EXPECT_TRUE(box->enabled());
+  EXPECT_FALSE(top->enabled()) << "collision alone";
+  model->Show();
+  EXPECT_TRUE(wall->enabled());
+  EXPECT_TRUE(top->enabled());
+  model->UpdateCollisionEnable(false);
+  EXPECT_FALSE(box->enabled());
+  EXPECT_TRUE(wall->enabled());
 }
 
 }  // namespace
