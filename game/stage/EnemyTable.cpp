@@ -33,8 +33,9 @@ EnemyTable EnemyTable::FromJson(const nlohmann::json& j, const std::string& file
     const auto& e = list[i];
     auto type = e.is_object() ? Enum<SpawnerType>(e, "type", SpawnerType::Null) : std::nullopt;
     if (!type || !e.contains("type")) {
-      Report(file, at, e.is_object() && e.contains("type") ? "unknown traffic kind '" + Text(e["type"]) + "'"
-                                                            : "expected an object with a type");
+      Report(file, at,
+             e.is_object() && e.contains("type") ? "unknown traffic kind '" + Text(e["type"]) + "'"
+                                                 : "expected an object with a type");
       continue;
     }
     EnemyInfo info;

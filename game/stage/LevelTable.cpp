@@ -54,12 +54,18 @@ std::shared_ptr<LevelTable> LevelTable::FromJson(const nlohmann::json& j, const 
     auto p2 = Int(f, "freeParam2", 0);
     auto p3 = Float(f, "freeParam3", 0.0f);
     const char* bad = nullptr;
-    if (!slope) bad = "slopeAngle";
-    else if (!step) bad = "step";
-    else if (!heading) bad = "horizontalAngle";
-    else if (!p1) bad = "freeParam1";
-    else if (!p2) bad = "freeParam2";
-    else if (!p3) bad = "freeParam3";
+    if (!slope)
+      bad = "slopeAngle";
+    else if (!step)
+      bad = "step";
+    else if (!heading)
+      bad = "horizontalAngle";
+    else if (!p1)
+      bad = "freeParam1";
+    else if (!p2)
+      bad = "freeParam2";
+    else if (!p3)
+      bad = "freeParam3";
     if (bad) {
       Report(file, at, std::string(bad) + ": expected a number");
       continue;

@@ -83,15 +83,15 @@ class MapObject : public engine::Script<MapObject> {
   void ChangeScale(const engine::AnimationCurve& curve, const engine::Vector3& idealScale, float duration,
                    Finish onFinish = {});
   void UpdateWorldRotation(const engine::Vector3& idealRotation, float duration, Finish onFinish = {});
-  void UpdateWorldRotation(const engine::Vector3& startRotation, const engine::Vector3& idealRotation,
-                           float duration, Finish onFinish = {});
-  void UpdateWorldRotation(const engine::AnimationCurve& curve, const engine::Vector3& idealRotation,
-                           float duration, Finish onFinish = {});
+  void UpdateWorldRotation(const engine::Vector3& startRotation, const engine::Vector3& idealRotation, float duration,
+                           Finish onFinish = {});
+  void UpdateWorldRotation(const engine::AnimationCurve& curve, const engine::Vector3& idealRotation, float duration,
+                           Finish onFinish = {});
   void UpdateLocalRotation(const engine::Vector3& idealRotation, float duration, Finish onFinish = {});
-  void UpdateLocalRotation(const engine::Vector3& startRotation, const engine::Vector3& idealRotation,
-                           float duration, Finish onFinish = {});
-  void UpdateLocalRotation(const engine::AnimationCurve& curve, const engine::Vector3& idealRotation,
-                           float duration, Finish onFinish = {});
+  void UpdateLocalRotation(const engine::Vector3& startRotation, const engine::Vector3& idealRotation, float duration,
+                           Finish onFinish = {});
+  void UpdateLocalRotation(const engine::AnimationCurve& curve, const engine::Vector3& idealRotation, float duration,
+                           Finish onFinish = {});
 
   void Reflect(engine::FieldVisitor& v) override;
 

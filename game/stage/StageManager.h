@@ -8,9 +8,8 @@
 #include "engine/scene/Object.h"
 #include "game/core/SingletonMono.h"
 #include "game/stage/LevelTable.h"
-#include "game/stage/StageTable.h"
-
 #include "game/stage/StageCreater.h"
+#include "game/stage/StageTable.h"
 
 class StageManager : public Korvane::SingletonMono<StageManager> {
  public:

@@ -79,8 +79,8 @@ TEST_F(ShippedLevels, EveryListLoadsCompleteAndClean) {
       }));
     };
     auto shaped = [](const std::vector<LevelTable::Floor>& f) {
-      return double(std::count_if(f.begin(), f.end(),
-                                  [](const auto& x) { return x.slopeAngle || x.step || x.horizontalAngle; }));
+      return double(
+          std::count_if(f.begin(), f.end(), [](const auto& x) { return x.slopeAngle || x.step || x.horizontalAngle; }));
     };
     int last = c.entries - 20;
     EXPECT_GT(mean(last, length), mean(1, length) + 10);

@@ -125,7 +125,8 @@ TEST_F(Pools, PoolsPlacedUnderTheRegistryWinOverTheTable) {
 
   auto* registry = root->AddComponent<SpawnerManager>();
   ASSERT_EQ(SpawnerManager::Instance(), registry);
-  EXPECT_EQ(registry->GetSpawner(SpawnerType::Road)->gameObject(), later) << "a later pool of a kind replaces an earlier";
+  EXPECT_EQ(registry->GetSpawner(SpawnerType::Road)->gameObject(), later)
+      << "a later pool of a kind replaces an earlier";
   EXPECT_FALSE(registry->HasSpawner(SpawnerType::Car)) << "inactive children are not registered";
   Transform* t = registry->Spawn(SpawnerType::Road);
   EXPECT_EQ(t->parent(), later->transform()) << "the table's Road entry is never consulted";

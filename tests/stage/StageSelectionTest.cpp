@@ -107,8 +107,8 @@ TEST(GeneratedLevels, LengthAndMixFollowTheLevel) {
     auto t = StageManager::CreateInfiniteStage(c.level);
     ASSERT_EQ(t->MaxFloorCount(), c.count) << "level " << c.level;
     for (const auto& f : *t->floorList) {
-      EXPECT_TRUE(f.lineType == LineType::Building || f.lineType == LineType::Signal ||
-                  f.lineType == LineType::Train || f.lineType == LineType::Road);
+      EXPECT_TRUE(f.lineType == LineType::Building || f.lineType == LineType::Signal || f.lineType == LineType::Train ||
+                  f.lineType == LineType::Road);
       EXPECT_EQ(f.slopeAngle, 0);
     }
   }
