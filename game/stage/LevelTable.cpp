@@ -76,6 +76,11 @@ std::shared_ptr<LevelTable> LevelTable::FromJson(const nlohmann::json& j, const 
         continue;
       }
       floor.myGimmick = g->get<std::string>();
+      // The floor still builds, without the gimmick.
+      if (engine::Assets::Resolve(floor.myGimmick, {".prefab.json"}).empty()) {
+        Report(file, at, "missing gimmick '" + floor.myGimmick + "'");
+        floor.myGimmick.clear();
+      }
     }
     floor.slopeAngle = *slope;
     floor.step = *step;

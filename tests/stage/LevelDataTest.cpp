@@ -64,6 +64,7 @@ TEST_F(LevelData, BrokenEntriesAreOneLineEachAndTheRestLoads) {
       file + "levelList[0] (id 0).levelTable.floorList[1]: unknown line type 'Teleporter'",
       file + "levelList[0] (id 0).levelTable.floorList[2]: slopeAngle: expected a number",
       file + "levelList[0] (id 0).levelTable.floorList[4]: no lineType",
+      file + "levelList[0] (id 0).levelTable.floorList[6]: missing gimmick 'Gimmick/NoSuchGimmick'",
       file + "levelList[1]: expected an object with an integer id",
       "Missing asset: Level/NoSuchLevel",
       file + "levelList[2] (id 2): level table 'Level/NoSuchLevel' cannot be used",
@@ -76,10 +77,12 @@ TEST_F(LevelData, BrokenEntriesAreOneLineEachAndTheRestLoads) {
 
   ASSERT_EQ(t->levelList.size(), 3u);
   const auto& floors = *t->levelList[0].levelTable->floorList;
-  ASSERT_EQ(floors.size(), 3u) << "good floors on either side of broken ones stay, in order";
+  ASSERT_EQ(floors.size(), 4u) << "good floors on either side of broken ones stay, in order";
   EXPECT_EQ(floors[0].lineType, LineType::Road);
   EXPECT_EQ(static_cast<int>(floors[1].lineType), 25) << "a number beyond the known kinds is kept as it is";
   EXPECT_EQ(floors[2].myGimmick, "Gimmick/CoinLine");
+  EXPECT_EQ(floors[3].lineType, LineType::Road) << "a floor with a missing gimmick still builds";
+  EXPECT_TRUE(floors[3].myGimmick.empty());
   EXPECT_EQ(t->enemyTable.infoList.size(), 1u);
   EXPECT_EQ(t->enemyTable.infoList[0].colorVariationList.size(), 1u);
 }
