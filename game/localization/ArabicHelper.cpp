@@ -79,8 +79,9 @@ void ArabicHelper::Arrange(std::string_view shaped, Korvane::IWrappedTextView& t
     if (starts.empty()) starts.push_back(0);
     for (size_t i = 0; i < starts.size(); ++i) {
       const size_t from = std::min(static_cast<size_t>(std::max(starts[i], 0)), shown.size());
-      const size_t to = i + 1 < starts.size() ? std::clamp(static_cast<size_t>(std::max(starts[i + 1], 0)), from, shown.size())
-                                              : shown.size();
+      const size_t to = i + 1 < starts.size()
+                            ? std::clamp(static_cast<size_t>(std::max(starts[i + 1], 0)), from, shown.size())
+                            : shown.size();
       result += Trim(ReverseWords(std::u32string_view(shown).substr(from, to - from)));
       result += U'\n';
     }

@@ -73,8 +73,7 @@ std::string IntegerText(int64_t v, std::string_view format) {
   switch (s.kind) {
     case 0:
     case 'G':
-    case 'g':
-      return std::to_string(v);
+    case 'g': return std::to_string(v);
     case 'D':
     case 'd': {
       std::string digits = std::to_string(magnitude);
@@ -86,8 +85,8 @@ std::string IntegerText(int64_t v, std::string_view format) {
     case 'F':
     case 'f': {
       const bool grouped = s.kind == 'N' || s.kind == 'n';
-      std::string out = (negative ? "-" : "") + (grouped ? GroupThousands(std::to_string(magnitude))
-                                                         : std::to_string(magnitude));
+      std::string out =
+          (negative ? "-" : "") + (grouped ? GroupThousands(std::to_string(magnitude)) : std::to_string(magnitude));
       const int decimals = s.precision < 0 ? 2 : s.precision;
       if (decimals > 0) out += "." + std::string(decimals, '0');
       return out;
@@ -100,8 +99,7 @@ std::string IntegerText(int64_t v, std::string_view format) {
       if (s.precision > static_cast<int>(digits.size())) digits.insert(0, s.precision - digits.size(), '0');
       return digits;
     }
-    default:
-      throw FormatError("Format specifier was invalid: " + std::string(format));
+    default: throw FormatError("Format specifier was invalid: " + std::string(format));
   }
 }
 
@@ -110,16 +108,12 @@ std::string RealText(double v, std::string_view format) {
   switch (s.kind) {
     case 0:
     case 'G':
-    case 'g':
-      return Shortest(v);
+    case 'g': return Shortest(v);
     case 'N':
-    case 'n':
-      return Fixed(v, s.precision < 0 ? 2 : s.precision, true);
+    case 'n': return Fixed(v, s.precision < 0 ? 2 : s.precision, true);
     case 'F':
-    case 'f':
-      return Fixed(v, s.precision < 0 ? 2 : s.precision, false);
-    default:
-      throw FormatError("Format specifier was invalid: " + std::string(format));
+    case 'f': return Fixed(v, s.precision < 0 ? 2 : s.precision, false);
+    default: throw FormatError("Format specifier was invalid: " + std::string(format));
   }
 }
 
@@ -181,9 +175,10 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
     if (item.empty() || r.ec != std::errc() || r.ptr != item.data() + item.size())
       throw FormatError("Input string was not in a correct format: {" + std::string(item) + "}");
     if (index >= args.size())
-      throw FormatError("Index (zero based) must be greater than or equal to zero and less than the size of the "
-                        "argument list: {" +
-                        std::to_string(index) + "} with " + std::to_string(args.size()) + " arguments");
+      throw FormatError(
+          "Index (zero based) must be greater than or equal to zero and less than the size of the "
+          "argument list: {" +
+          std::to_string(index) + "} with " + std::to_string(args.size()) + " arguments");
     std::string piece = args[index].ToString(spec);
     const size_t pad = static_cast<size_t>(std::abs(width));
     size_t length = 0;  // characters, not bytes

@@ -26,11 +26,10 @@ class FormatError : public std::runtime_error {
 class FormatArg {
  public:
   template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-  FormatArg(T v) : value_(static_cast<int64_t>(v)) {}
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T v)
+      : value_(static_cast<int64_t>(v)) {}
   template <class T>
-  requires std::is_floating_point_v<T>
-  FormatArg(T v) : value_(static_cast<double>(v)) {}
+  requires std::is_floating_point_v<T> FormatArg(T v) : value_(static_cast<double>(v)) {}
   FormatArg(bool v) : value_(v) {}
   FormatArg(char c) : value_(std::string(1, c)) {}
   FormatArg(const char* s) : value_(std::string(s ? s : "")) {}

@@ -10,12 +10,9 @@ CROSSWAY_REGISTER_COMPONENT(LanguageButtonList);
 
 int LanguageButton::LanguageNumber(LangType type) {
   switch (type) {
-    case LangType::ChineseSimplified:
-      return LanguageTranslater::kChinese;
-    case LangType::Japanese:
-      return LanguageTranslater::kJapanese;
-    default:
-      return LanguageTranslater::kEnglish;
+    case LangType::ChineseSimplified: return LanguageTranslater::kChinese;
+    case LangType::Japanese: return LanguageTranslater::kJapanese;
+    default: return LanguageTranslater::kEnglish;
   }
 }
 
@@ -29,8 +26,8 @@ void LanguageButton::ShowActive(bool active) {
   if (auto* view = GetComponent<Korvane::IColorView>()) view->SetColor(color);
   if (shadowImage)
     if (auto* shadow = shadowImage->GetComponent<Korvane::IColorView>())
-      shadow->SetColor({color.r - kShadowOffset.r, color.g - kShadowOffset.g, color.b - kShadowOffset.b,
-                        color.a - kShadowOffset.a});
+      shadow->SetColor(
+          {color.r - kShadowOffset.r, color.g - kShadowOffset.g, color.b - kShadowOffset.b, color.a - kShadowOffset.a});
 }
 
 void LanguageButton::Reflect(engine::FieldVisitor& v) {

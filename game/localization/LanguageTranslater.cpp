@@ -30,10 +30,10 @@ std::string LanguageTranslater::Loc(std::string_view id, std::span<const Tessaly
   if (it == map.end()) return std::string(id);
   const LangSet& set = it->second;
   const int language = CurrentLanguage();
-  const std::string& text = language == kEnglish               ? set.English
-                            : language == kChinese             ? set.Chinese
+  const std::string& text = language == kEnglish              ? set.English
+                            : language == kChinese            ? set.Chinese
                             : language == kChineseTraditional ? set.ChineseTraditional
-                                                               : set.Arabic;
+                                                              : set.Arabic;
   if (param.empty()) return text;
   try {
     return Tessaly::Format(text, param);

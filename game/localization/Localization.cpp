@@ -124,12 +124,9 @@ void Localization::SetLocale(LocaleCode code) {
 
 const char* Localization::FontName(LocaleCode code) {
   switch (code) {
-    case LocaleCode::ar_SA:
-      return "STC-Regular";
-    case LocaleCode::ja_JP:
-      return "FOT-NewRodinProN-B";
-    default:
-      return "HYXiaoBoHuaBaoHeiW";
+    case LocaleCode::ar_SA: return "STC-Regular";
+    case LocaleCode::ja_JP: return "FOT-NewRodinProN-B";
+    default: return "HYXiaoBoHuaBaoHeiW";
   }
 }
 

@@ -35,15 +35,11 @@ class Localization : public Korvane::Singleton<Localization> {
     return GetString(key, std::span<const Tessaly::FormatArg>(args.begin(), args.size()));
   }
   template <class E>
-  requires std::is_enum_v<E>
-  std::string GetString(E key, std::span<const Tessaly::FormatArg> args) const {
-    return GetString(static_cast<int>(key), args);
-  }
+  requires std::is_enum_v<E> std::string GetString(E key, std::span<const Tessaly::FormatArg> args)
+  const { return GetString(static_cast<int>(key), args); }
   template <class E>
-  requires std::is_enum_v<E>
-  std::string GetString(E key, std::initializer_list<Tessaly::FormatArg> args = {}) const {
-    return GetString(static_cast<int>(key), args);
-  }
+  requires std::is_enum_v<E> std::string GetString(E key, std::initializer_list<Tessaly::FormatArg> args = {})
+  const { return GetString(static_cast<int>(key), args); }
 
   /// Remembers the locale for the next Init; the texts stay as they are.
   void SetLocale(LocaleCode code);

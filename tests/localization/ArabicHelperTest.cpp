@@ -91,8 +91,8 @@ TEST(ArabicHelperComponent, ShapesItsTextForTheTextBesideIt) {
   EXPECT_EQ(target->text(), Tessaly::ArabicShaper::Shape("سلام باب 12", false, true));
   // Words of one line keep their letters joined: every word is the shaped source word.
   EXPECT_EQ(Words(target->text()),
-            (std::vector<std::string>{Tessaly::ArabicShaper::Shape("12", false, true), Tessaly::ArabicShaper::Shape("باب"),
-                                      Tessaly::ArabicShaper::Shape("سلام")}));
+            (std::vector<std::string>{Tessaly::ArabicShaper::Shape("12", false, true),
+                                      Tessaly::ArabicShaper::Shape("باب"), Tessaly::ArabicShaper::Shape("سلام")}));
 }
 
 /// A text wrapped by the engine's layout in a narrow box, with the Arabic face.

@@ -95,7 +95,10 @@ class LanguageButtonTest : public LocaleTest {
 
 TEST_F(LanguageButtonTest, ShowingTheListHighlightsTheLanguageInUse) {
   const std::pair<int, std::vector<bool>> cases[] = {
-      {40, {false, false, true}}, {22, {false, true, false}}, {10, {true, false, false}}, {41, {true, false, false}},
+      {40, {false, false, true}},
+      {22, {false, true, false}},
+      {10, {true, false, false}},
+      {41, {true, false, false}},
   };
   for (const auto& [language, expected] : cases) {
     engine::PlayerPrefs::SetInt(LanguageTranslater::LangSettingByUserKey, language);

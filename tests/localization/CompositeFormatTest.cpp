@@ -45,9 +45,8 @@ TEST(CompositeFormat, FillsPlaceholders) {
 
 TEST(CompositeFormat, RejectsBrokenFormatsAndMissingArguments) {
   const FormatCase cases[] = {
-      {"{1}", {1}, ""},          {"{0}", {}, ""},         {"open {0", {1}, ""},
-      {"close }", {1}, ""},      {"{x}", {1}, ""},        {"{}", {1}, ""},
-      {"{0:Q}", {1}, ""},        {"{0:D}", {1.5}, ""},    {"{0,x}", {1}, ""},
+      {"{1}", {1}, ""}, {"{0}", {}, ""},    {"open {0", {1}, ""}, {"close }", {1}, ""}, {"{x}", {1}, ""},
+      {"{}", {1}, ""},  {"{0:Q}", {1}, ""}, {"{0:D}", {1.5}, ""}, {"{0,x}", {1}, ""},
   };
   for (const auto& c : cases) EXPECT_THROW(Format(c.format, c.args), FormatError) << c.format;
 }

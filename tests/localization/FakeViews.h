@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/scene/Script.h"
-#include "game/localization/Views.h"
 #include "game/localization/Utf8.h"
+#include "game/localization/Views.h"
 
 namespace locale_testing {
 

@@ -21,8 +21,12 @@ class LanguageTranslaterTest : public LocaleTest {
 
 TEST_F(LanguageTranslaterTest, LanguageComesFromThePlayersPickElseTheDevice) {
   const std::pair<SystemLanguage, int> devices[] = {
-      {SystemLanguage::ChineseSimplified, 40}, {SystemLanguage::ChineseTraditional, 41}, {SystemLanguage::Arabic, 1},
-      {SystemLanguage::Japanese, 10},          {SystemLanguage::English, 10},            {SystemLanguage::Unknown, 10},
+      {SystemLanguage::ChineseSimplified, 40},
+      {SystemLanguage::ChineseTraditional, 41},
+      {SystemLanguage::Arabic, 1},
+      {SystemLanguage::Japanese, 10},
+      {SystemLanguage::English, 10},
+      {SystemLanguage::Unknown, 10},
   };
   for (const auto& [device, expected] : devices) {
     Device(device);

@@ -57,8 +57,8 @@ TEST_F(LocaleAssetsTest, EveryLocaleHasEveryTextTheGameAsksFor) {
   for (LocaleCode code : kAll) {
     Load(code);
     for (const auto& [key, from] : wanted)
-      EXPECT_NE(loc().GetString(key, {1}), "[NOT FOUND]") << LocaleCodes::FileText(code) << " lacks " << key << " ("
-                                                          << from << ")";
+      EXPECT_NE(loc().GetString(key, {1}), "[NOT FOUND]")
+          << LocaleCodes::FileText(code) << " lacks " << key << " (" << from << ")";
   }
 }
 
@@ -76,8 +76,8 @@ TEST_F(LocaleAssetsTest, TextsShowAsWrittenAndTakeTheArgumentsTheEnglishOnesTake
       EXPECT_EQ(loc().stringsDict().at(key), value.get<std::string>()) << LocaleCodes::FileText(code) << " " << key;
       const bool takesValue = std::regex_search(english.at(key), placeholder);
       const std::string text = value.get<std::string>();
-      const bool hasPlace = code == LocaleCode::ar_SA ? text.find("###") != std::string::npos
-                                                      : std::regex_search(text, placeholder);
+      const bool hasPlace =
+          code == LocaleCode::ar_SA ? text.find("###") != std::string::npos : std::regex_search(text, placeholder);
       EXPECT_EQ(hasPlace, takesValue) << LocaleCodes::FileText(code) << " " << key << ": " << text;
       if (code == LocaleCode::ar_SA) {
         EXPECT_EQ(text.find('{'), std::string::npos) << key;

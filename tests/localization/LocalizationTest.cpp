@@ -118,7 +118,9 @@ TEST_F(LocalizationTest, AnotherLocaleReplacesOnlyTheKeysItHas) {
 }
 
 TEST_F(LocalizationTest, TextsAreHeldAndShownEscaped) {
-  WriteLocale("en-US", R"({"1": "two\nlines", "2": "say \"hi\"", "3": "back\\slash\ttab", "4": "é/ü\u00e9", "5": "later", "5": "latest", "-3": "negative"})");
+  WriteLocale(
+      "en-US",
+      R"({"1": "two\nlines", "2": "say \"hi\"", "3": "back\\slash\ttab", "4": "é/ü\u00e9", "5": "later", "5": "latest", "-3": "negative"})");
   ASSERT_TRUE(loc().Init());
   EXPECT_EQ(loc().GetString(1), "two\\nlines");
   EXPECT_EQ(loc().GetString(2), "say \\\"hi\\\"");
@@ -151,8 +153,7 @@ TEST_F(LocalizationTest, ArabicTextsAreShapedAndTheirPlaceholdersColoured) {
   EXPECT_EQ(loc().GetString(34, {5}), "<color=#de4a3f>5</color>");
   EXPECT_EQ(loc().GetString(1), Tessaly::ArabicShaper::Shape("اضغط للقيادة"));
   // "###" sits at the visual left of the shaped label.
-  EXPECT_EQ(loc().GetString(25, {120}),
-            "<color=#54DD2F> 120 </color>" + Tessaly::ArabicShaper::Shape("النتيجة: "));
+  EXPECT_EQ(loc().GetString(25, {120}), "<color=#54DD2F> 120 </color>" + Tessaly::ArabicShaper::Shape("النتيجة: "));
   // Composite placeholders are filled before shaping, so the number sits inside the right-to-left line.
   EXPECT_EQ(loc().GetString(35, {7}), Tessaly::ArabicShaper::Shape("المرحلة 7"));
 }
@@ -180,13 +181,20 @@ TEST(LocaleCodes, TextForms) {
 
 TEST(SystemLanguages, LocaleNames) {
   const std::pair<const char*, SystemLanguage> cases[] = {
-      {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional}, {"zh_HK", SystemLanguage::ChineseTraditional},
-      {"zh-Hant-TW", SystemLanguage::ChineseTraditional},  {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
-      {"zh", SystemLanguage::ChineseSimplified},           {"zh_SG", SystemLanguage::ChineseSimplified},
-      {"ar_SA.UTF-8", SystemLanguage::Arabic},             {"ar_EG", SystemLanguage::Arabic},
-      {"ja_JP.eucJP", SystemLanguage::Japanese},           {"en_GB.UTF-8", SystemLanguage::English},
-      {"fr_FR", SystemLanguage::Unknown},                  {"C", SystemLanguage::Unknown},
-      {"POSIX", SystemLanguage::Unknown},                  {"", SystemLanguage::Unknown},
+      {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+      {"zh_HK", SystemLanguage::ChineseTraditional},
+      {"zh-Hant-TW", SystemLanguage::ChineseTraditional},
+      {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+      {"zh", SystemLanguage::ChineseSimplified},
+      {"zh_SG", SystemLanguage::ChineseSimplified},
+      {"ar_SA.UTF-8", SystemLanguage::Arabic},
+      {"ar_EG", SystemLanguage::Arabic},
+      {"ja_JP.eucJP", SystemLanguage::Japanese},
+      {"en_GB.UTF-8", SystemLanguage::English},
+      {"fr_FR", SystemLanguage::Unknown},
+      {"C", SystemLanguage::Unknown},
+      {"POSIX", SystemLanguage::Unknown},
+      {"", SystemLanguage::Unknown},
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(SystemLanguages::FromLocaleName(name), expected) << name;
 }
