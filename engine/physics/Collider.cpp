@@ -31,7 +31,8 @@ bool NonNegative(const Vector3& v) { return NonNegative(v.x) && NonNegative(v.y)
 Collider::Collider(const Collider& other) : Behaviour(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
 
 Collider::~Collider() {
-  if (physics_) physics_->RemoveCollider(this);
+  // Normally gone already through OnDisable; a half-destroyed collider must not reach callbacks.
+  if (physics_) physics_->RemoveCollider(this, false);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return physics_ ? physics_->OwnerOf(this) : nullptr; }

@@ -961,13 +961,13 @@ struct PhysicsWorld::Impl {
   }
 
   /// A collider leaving the simulation ends its pairs; those with triggers are told.
-  void EndPairs(Collider* c) {
+  void EndPairs(Collider* c, bool notify) {
     auto end = [&](std::vector<Pair>& list) {
       for (size_t i = 0; i < list.size(); ++i) {
         Pair& p = list[i];
         if (p.dead || (p.a != c && p.b != c)) continue;
         p.dead = true;
-        if (!p.trigger) continue;
+        if (!p.trigger || !notify) continue;
         const bool cIsA = p.a == c;
         Collider* other = cIsA ? p.b : p.a;
         if (cIsA ? p.enteredB : p.enteredA) DeliverTrigger(Phase::Exit, other, c);
@@ -1068,10 +1068,10 @@ void PhysicsWorld::AddCollider(Collider* c) {
   impl_->dirty = true;
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c) {
+void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
   ColliderSlot* s = c->slot_;
   if (!s) return;
-  impl_->EndPairs(c);
+  impl_->EndPairs(c, notify);
   impl_->DetachFromOwner(*s);
   c->slot_ = nullptr;
   impl_->colliders.erase(s->id);

@@ -45,7 +45,8 @@ class PhysicsWorld final : public WorldSystem {
 
   // Bookkeeping called by the components.
   void AddCollider(Collider* c);
-  void RemoveCollider(Collider* c);
+  /// `notify` false leaves trigger partners untold (the collider is being torn down).
+  void RemoveCollider(Collider* c, bool notify = true);
   void ColliderChanged(Collider* c);
   void AddRigidbody(Rigidbody* rb);
   void RemoveRigidbody(Rigidbody* rb);

@@ -224,3 +224,26 @@ TEST_F(ColliderTest, MeshColliderWithoutAMeshWaitsQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColliderTest, CopiesOfATemplateAreBodiesOfTheirOwn) {
+  std::unique_ptr<GameObject> proto = GameObject::CreateDetached("car");
+  auto* box = proto->AddComponent<BoxCollider>();
+  box->setSize(Vector3(1, 0.4f, 2));
+  auto* rb = proto->AddComponent<Rigidbody>();
+  rb->setMass(3);
+  rb->setConstraints(RigidbodyConstraints::FreezeRotation);
+  GameObject* a = Object::Instantiate(proto.get());
+  GameObject* b = Object::Instantiate(proto.get());
+  a->transform()->setPosition(Vector3(-2, 2, 0));
+  b->transform()->setPosition(Vector3(2, 4, 0));
+  Steps(100);
+  EXPECT_NEAR(a->transform()->position().y, 0.2f, 0.03f);
+  EXPECT_NEAR(b->transform()->position().y, 0.2f, 0.03f);
+  EXPECT_EQ(b->GetComponent<Rigidbody>()->mass(), 3.0f);
+  EXPECT_EQ(a->GetComponent<BoxCollider>()->attachedRigidbody(), a->GetComponent<Rigidbody>());
+  EXPECT_FALSE(box->isInWorld());  // the template itself stays out
+}
+
+}  // namespace
