@@ -27,7 +27,8 @@ class Pickup : public engine::Script<Pickup> {
 
 // Bodies cross the road in lanes, moved each step the way traffic is; `kinematic` picks the body kind.
 void BM_FixedStepBusyRoad(benchmark::State& state) {
-  const bool kinematic = state.range(0) != 0;
+  const int count = static_cast<int>(state.range(0));
+  const bool kinematic = state.range(1) != 0;
   engine::Time::Reset();
   engine::World world;
   engine::GameObject* floor = engine::GameObject::Create("floor");
@@ -35,10 +36,10 @@ void BM_FixedStepBusyRoad(benchmark::State& state) {
   floor->AddComponent<engine::BoxCollider>()->setSize(Vector3(200, 1, 400));
 
   std::vector<engine::Rigidbody*> bodies;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < count; ++i) {
     engine::GameObject* car = engine::GameObject::Create("car");
-    car->transform()->setPosition(Vector3(-60.0f + 8.0f * static_cast<float>(i % 15), 0.5f,
-                                          -150.0f + 15.0f * static_cast<float>(i / 15)));
+    car->transform()->setPosition(
+        Vector3(-60.0f + 8.0f * static_cast<float>(i % 15), 0.5f, -150.0f + 15.0f * static_cast<float>(i / 15)));
     car->AddComponent<engine::BoxCollider>()->setSize(Vector3(2, 1, 4));
     auto* rb = car->AddComponent<engine::Rigidbody>();
     rb->setIsKinematic(kinematic);
@@ -48,8 +49,8 @@ void BM_FixedStepBusyRoad(benchmark::State& state) {
   std::vector<Pickup*> pickups;
   for (int i = 0; i < 60; ++i) {
     engine::GameObject* coin = engine::GameObject::Create("coin");
-    coin->transform()->setPosition(Vector3(-40.0f + 20.0f * static_cast<float>(i % 5), 0.5f,
-                                           -150.0f + 25.0f * static_cast<float>(i / 5)));
+    coin->transform()->setPosition(
+        Vector3(-40.0f + 20.0f * static_cast<float>(i % 5), 0.5f, -150.0f + 25.0f * static_cast<float>(i / 5)));
     auto* s = coin->AddComponent<engine::SphereCollider>();
     s->setRadius(0.6f);
     s->setIsTrigger(true);
@@ -60,7 +61,7 @@ void BM_FixedStepBusyRoad(benchmark::State& state) {
   const float dt = engine::Time::fixedDeltaTime();
   long step = 0;
   auto move = [&] {
-    const float dir = (step / 400) % 2 == 0 ? 1.0f : -1.0f;  // back and forth across the road
+    const float dir = (step / 200) % 2 == 0 ? 1.0f : -1.0f;  // 40 units each way, staying on the floor
     for (auto* rb : bodies) rb->MovePosition(rb->position() + Vector3(10.0f * dir * dt, 0, 0));
     ++step;
   };
@@ -78,6 +79,9 @@ void BM_FixedStepBusyRoad(benchmark::State& state) {
   state.counters["pairs"] = physics.contactPairCount();
   state.counters["triggerCalls"] = benchmark::Counter(touches, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FixedStepBusyRoad)->Arg(0)->Arg(1)->ArgName("kinematic")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStepBusyRoad)
+    ->ArgsProduct({{300, 40}, {0, 1}})
+    ->ArgNames({"bodies", "kinematic"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

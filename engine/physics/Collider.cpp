@@ -28,7 +28,8 @@ bool NonNegative(const Vector3& v) { return NonNegative(v.x) && NonNegative(v.y)
 
 // ---- Collider ---------------------------------------------------------------------------------
 
-Collider::Collider(const Collider& other) : Behaviour(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
+Collider::Collider(const Collider& other)
+    : Behaviour(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
 
 Collider::~Collider() {
   // Normally gone already through OnDisable; a half-destroyed collider must not reach callbacks.

@@ -113,8 +113,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
   return Current().OverlapBox(center, halfExtents, orientation, layerMask, HitTriggers(triggers));
 }
 
-bool Physics::CheckSphere(const Vector3& position, float radius, uint32_t layerMask,
-                          QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers) {
   return !OverlapSphere(position, radius, layerMask, triggers).empty();
 }
 

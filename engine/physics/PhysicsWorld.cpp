@@ -106,7 +106,9 @@ btTransform Pose(const Transform* t) { return btTransform(ToBt(t->rotation()), T
 
 BodyRec* RecOf(const btCollisionObject* o) { return o ? static_cast<BodyRec*>(o->getUserPointer()) : nullptr; }
 BodyRec* RecOf(const void* clientObject) { return RecOf(static_cast<const btCollisionObject*>(clientObject)); }
-ColliderSlot* SlotOf(const btCollisionShape* s) { return s ? static_cast<ColliderSlot*>(s->getUserPointer()) : nullptr; }
+ColliderSlot* SlotOf(const btCollisionShape* s) {
+  return s ? static_cast<ColliderSlot*>(s->getUserPointer()) : nullptr;
+}
 
 uint32_t TouchMask(int layer) {
   uint32_t m = 0;
@@ -381,8 +383,7 @@ struct PhysicsWorld::Impl {
     Vector3 s = glm::abs(c.builtScale);
     const ColliderShape& d = c.desc;
     switch (d.kind) {
-      case ColliderShape::Kind::None:
-        return;
+      case ColliderShape::Kind::None: return;
       case ColliderShape::Kind::Box: {
         Vector3 half = glm::max(glm::abs(d.size * s) * 0.5f, Vector3(kMinExtent));
         c.shape = std::make_unique<btBoxShape>(ToBt(half));
@@ -815,9 +816,8 @@ struct PhysicsWorld::Impl {
         touches.push_back({s0->id, s1->id, s0->collider, s1->collider, trigger, point, normal, pt.getDistance()});
       }
     }
-    std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
-      return x.aId != y.aId ? x.aId < y.aId : x.bId < y.bId;
-    });
+    std::stable_sort(touches.begin(), touches.end(),
+                     [](const Touch& x, const Touch& y) { return x.aId != y.aId ? x.aId < y.aId : x.bId < y.bId; });
   }
 
   void UpdatePairs() {
@@ -878,15 +878,9 @@ struct PhysicsWorld::Impl {
     for (size_t i = start; i < end; ++i) {
       Component* r = receivers[i];
       switch (phase) {
-        case Phase::Enter:
-          r->OnTriggerEnter(other);
-          break;
-        case Phase::Stay:
-          r->OnTriggerStay(other);
-          break;
-        case Phase::Exit:
-          r->OnTriggerExit(other);
-          break;
+        case Phase::Enter: r->OnTriggerEnter(other); break;
+        case Phase::Stay: r->OnTriggerStay(other); break;
+        case Phase::Exit: r->OnTriggerExit(other); break;
       }
     }
     receivers.resize(start);
@@ -912,15 +906,9 @@ struct PhysicsWorld::Impl {
     for (size_t i = start; i < end; ++i) {
       Component* r = receivers[i];
       switch (phase) {
-        case Phase::Enter:
-          r->OnCollisionEnter(collision);
-          break;
-        case Phase::Stay:
-          r->OnCollisionStay(collision);
-          break;
-        case Phase::Exit:
-          r->OnCollisionExit(collision);
-          break;
+        case Phase::Enter: r->OnCollisionEnter(collision); break;
+        case Phase::Stay: r->OnCollisionStay(collision); break;
+        case Phase::Exit: r->OnCollisionExit(collision); break;
       }
     }
     receivers.resize(start);
@@ -997,8 +985,8 @@ struct PhysicsWorld::Impl {
     hit->rigidbody = s->owner ? s->owner->rb : nullptr;
   }
 
-  bool Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& orientation,
-             const Vector3& direction, float maxDistance, QueryFilter f, RaycastHit* hit) {
+  bool Sweep(const btConvexShape& shape, const Vector3& origin, const Quaternion& orientation, const Vector3& direction,
+             float maxDistance, QueryFilter f, RaycastHit* hit) {
     Vector3 dir;
     float dist;
     if (!Direction(direction, maxDistance, dir, dist)) return false;
@@ -1020,7 +1008,8 @@ struct PhysicsWorld::Impl {
     probe.setWorldTransform(btTransform(ToBt(orientation), ToBt(center)));
     OverlapCollector cb(&probe, f);
     dynamics.contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; });
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     std::vector<Collider*> out;
     out.reserve(cb.found.size());

@@ -26,12 +26,12 @@ class PhysicsWorld final : public WorldSystem {
   void FixedStep(float dt) override;
 
   // Queries; `hitTriggers` is already resolved from the trigger switch.
-  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-               bool hitTriggers, RaycastHit* hit);
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
+               RaycastHit* hit);
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                      uint32_t layerMask, bool hitTriggers);
-  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                  uint32_t layerMask, bool hitTriggers, RaycastHit* hit);
+  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                  bool hitTriggers, RaycastHit* hit);
   bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                const Vector3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit* hit);
   std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask, bool hitTriggers);

@@ -119,12 +119,8 @@ void Rigidbody::setRotation(const Quaternion& value) {
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (isKinematic_) return;
   switch (mode) {
-    case ForceMode::Force:
-      pendingForce_ += force;
-      break;
-    case ForceMode::Acceleration:
-      pendingForce_ += force * mass_;
-      break;
+    case ForceMode::Force: pendingForce_ += force; break;
+    case ForceMode::Acceleration: pendingForce_ += force * mass_; break;
     case ForceMode::Impulse:
     case ForceMode::VelocityChange:
       if (physics_ && slot_) {
@@ -140,9 +136,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (isKinematic_) return;
   switch (mode) {
     case ForceMode::Force:
-    case ForceMode::Acceleration:
-      pendingTorque_ += torque;
-      break;
+    case ForceMode::Acceleration: pendingTorque_ += torque; break;
     case ForceMode::Impulse:
     case ForceMode::VelocityChange:
       if (physics_ && slot_) {

@@ -23,8 +23,8 @@ std::shared_ptr<MeshData> CubeMesh(float half) {
   for (int i = 0; i < 8; ++i)
     mesh->vertices.push_back(Vector3(i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half));
   // Two triangles per face.
-  mesh->SetTriangles({0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                      2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+  mesh->SetTriangles(
+      {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
   return mesh;
 }
 
@@ -174,18 +174,16 @@ TEST_F(ColliderTest, BadShapesAreRefusedWithOneWarningAndCanBeFixed) {
          c->setRadius(-1);
          return c;
        },
-       "SphereCollider on 'negative sphere': negative radius", [](Collider* c) {
-         static_cast<SphereCollider*>(c)->setRadius(1);
-       }},
+       "SphereCollider on 'negative sphere': negative radius",
+       [](Collider* c) { static_cast<SphereCollider*>(c)->setRadius(1); }},
       {"capsule",
        [](GameObject* o) -> Collider* {
          auto* c = o->AddComponent<CapsuleCollider>();
          c->setHeight(-3);
          return c;
        },
-       "CapsuleCollider on 'capsule': negative height", [](Collider* c) {
-         static_cast<CapsuleCollider*>(c)->setHeight(3);
-       }},
+       "CapsuleCollider on 'capsule': negative height",
+       [](Collider* c) { static_cast<CapsuleCollider*>(c)->setHeight(3); }},
       {"empty mesh",
        [](GameObject* o) -> Collider* {
          auto* c = o->AddComponent<MeshCollider>();

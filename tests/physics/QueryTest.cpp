@@ -71,8 +71,10 @@ TEST_F(QueryTest, TheTriggerSwitchDecidesWhetherTriggersAreHit) {
     const char* firstHit;
   };
   const Case cases[] = {
-      {true, QueryTriggerInteraction::UseGlobal, "zone"}, {false, QueryTriggerInteraction::UseGlobal, "wall"},
-      {true, QueryTriggerInteraction::Ignore, "wall"},    {false, QueryTriggerInteraction::Collide, "zone"},
+      {true, QueryTriggerInteraction::UseGlobal, "zone"},
+      {false, QueryTriggerInteraction::UseGlobal, "wall"},
+      {true, QueryTriggerInteraction::Ignore, "wall"},
+      {false, QueryTriggerInteraction::Collide, "zone"},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(std::string(tc.firstHit) + (tc.global ? " global on" : " global off"));
@@ -109,7 +111,8 @@ TEST_F(QueryTest, OverlapsFindTouchingCollidersInCreationOrderAndHonourRotation)
   GameObject* a = Box("a", Vector3(-1.2f, 0, 0), Vector3(0.2f));
   GameObject* b = Box("b", Vector3(0, 0, 0), Vector3(0.2f));
   Box("z", Vector3(0, 0, 1.2f), Vector3(0.2f));
-  std::vector<Collider*> expected = {c->GetComponent<Collider>(), a->GetComponent<Collider>(), b->GetComponent<Collider>()};
+  std::vector<Collider*> expected = {c->GetComponent<Collider>(), a->GetComponent<Collider>(),
+                                     b->GetComponent<Collider>()};
   EXPECT_EQ(Physics::OverlapBox(V3::zero, Vector3(1.5f, 0.5f, 0.1f)), expected);
   // Turned a quarter about y, the same box reaches along z instead.
   std::vector<Collider*> turned = Physics::OverlapBox(V3::zero, Vector3(1.5f, 0.5f, 0.1f), Quat::Euler(0, 90, 0));
