@@ -7,6 +7,7 @@
 
 namespace engine {
 class Component;
+class GameObject;
 }
 
 struct DateTime {
@@ -25,4 +26,7 @@ class Utility {
   static int64_t GetCurrentTimeStamp();
   /// The local date and time of 1970-01-01 plus that many seconds.
   static DateTime GetDateTime(int64_t timeStamp);
+  /// A screen-space UI root named "UICanvas" drawn by its own camera of that depth (defined
+  /// with the window manager, which links the UI toolkit).
+  static engine::GameObject* CreateUICanvas(float cameraDepth);
 };

@@ -1,0 +1,26 @@
+#pragma once
+// The base of every window. The window manager calls the four hooks by name, so the most
+// derived override runs; an override that still wants the base behaviour calls it.
+
+#include "engine/scene/Script.h"
+
+namespace engine::ui {
+class RectTransform;
+}
+
+class UIWindow : public engine::Script<UIWindow> {
+ public:
+  virtual void OnEnter() {}
+  virtual void OnExit();
+  /// Back on screen.
+  virtual void OnShow();
+  /// Off screen, still alive and active.
+  virtual void OnHide();
+
+  static void DeclareHandlers(engine::Handlers<UIWindow>& h);
+
+  static constexpr float kHiddenY = 10000.0f;
+
+ protected:
+  engine::ui::RectTransform* rectTransform() const;
+};
