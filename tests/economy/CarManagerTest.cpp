@@ -77,7 +77,10 @@ TEST_F(Garage, TheGarageSurvivesSceneLoadsAndRestarts) {
   Own({100020});
   cars()->ChooseCar(100020);
   CarManager* before = cars();
-  world->LoadSceneImmediate("Next");
+  engine::Ref<ResManager> wallet = ResManager::Instance();
+  world->SetSceneBuilder([](engine::World&, const std::string&) { return true; });
+  ASSERT_TRUE(world->LoadSceneImmediate("Next"));
+  EXPECT_FALSE(wallet) << "scene-scoped managers go with the scene";
   EXPECT_EQ(cars(), before) << "one garage for the whole run";
   Restart();
   EXPECT_TRUE(cars()->HasCar(100020));
