@@ -9,11 +9,13 @@
 
 namespace render_test {
 namespace {
-// Mesa's driver, unloaded when the last context goes, reads as a leak from an unknown module;
-// keeping it loaded for the life of the process silences that without suppressions.
+// Mesa's driver and the D-Bus library SDL loads on its own are unloaded before exit, and what
+// they still hold reads as a leak from an unknown module; keeping them loaded for the life of
+// the process silences that without suppressions.
 const bool kDriverPinned = [] {
   dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
   dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
   return true;
 }();
 }  // namespace
