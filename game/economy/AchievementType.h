@@ -18,10 +18,10 @@ enum class AchievementType {
 template <>
 struct engine::EnumNames<AchievementType> {
   static constexpr EnumName<AchievementType> values[] = {
-      {"Unknown", AchievementType::Unknown},         {"MagnetCoin", AchievementType::MagnetCoin},
+      {"Unknown", AchievementType::Unknown},           {"MagnetCoin", AchievementType::MagnetCoin},
       {"HighestScore", AchievementType::HighestScore}, {"PassBy", AchievementType::PassBy},
-      {"Smashup", AchievementType::Smashup},         {"PassLevel", AchievementType::PassLevel},
-      {"PlayLevel", AchievementType::PlayLevel},     {"NoBraking", AchievementType::NoBraking},
+      {"Smashup", AchievementType::Smashup},           {"PassLevel", AchievementType::PassLevel},
+      {"PlayLevel", AchievementType::PlayLevel},       {"NoBraking", AchievementType::NoBraking},
       {"AllSkinColor", AchievementType::AllSkinColor},
   };
 };

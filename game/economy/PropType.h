@@ -18,9 +18,13 @@ enum class PropType {
 template <>
 struct engine::EnumNames<PropType> {
   static constexpr EnumName<PropType> values[] = {
-      {"Unknown", PropType::Unknown},       {"Coin", PropType::Coin},
-      {"Oil", PropType::Oil},               {"Chip", PropType::Chip},
-      {"Key", PropType::Key},               {"CoinMagnet", PropType::CoinMagnet},
-      {"DoubleCoin", PropType::DoubleCoin}, {"Invincible", PropType::Invincible},
+      {"Unknown", PropType::Unknown},
+      {"Coin", PropType::Coin},
+      {"Oil", PropType::Oil},
+      {"Chip", PropType::Chip},
+      {"Key", PropType::Key},
+      {"CoinMagnet", PropType::CoinMagnet},
+      {"DoubleCoin", PropType::DoubleCoin},
+      {"Invincible", PropType::Invincible},
   };
 };

@@ -37,7 +37,8 @@ void ResManager::Awake() {
   if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
     // Counting from now loses at most the time the program was closed.
     lastTime = GetCurrentTimeStamp();
-    engine::Log::Warning(std::string(OIL_TIME_STORAGE_KEY) + ": the stored time is not a number; oil recovery counts from now");
+    engine::Log::Warning(std::string(OIL_TIME_STORAGE_KEY) +
+                         ": the stored time is not a number; oil recovery counts from now");
   }
 }
 
@@ -94,8 +95,8 @@ void ResManager::OnTick() {
     int64_t elapsed = now - lastTime;
     if (elapsed < AppConst::RECOVERY_OIL_UNIT_TIME) return;
     int units = static_cast<int>(std::min<int64_t>(elapsed / AppConst::RECOVERY_OIL_UNIT_TIME, INT32_MAX));
-    int64_t credit = std::min<int64_t>(int64_t{AppConst::RECOVERY_OIL_PER_UNIT} * units,
-                                       AppConst::AUTO_RECOVERY_THRESHOLD - oil);
+    int64_t credit =
+        std::min<int64_t>(int64_t{AppConst::RECOVERY_OIL_PER_UNIT} * units, AppConst::AUTO_RECOVERY_THRESHOLD - oil);
     EarnOil(static_cast<int>(credit));
   }
   // Whole units only: the rest of the elapsed time is dropped, and while full the clock is pinned.
@@ -103,4 +104,6 @@ void ResManager::OnTick() {
   SaveLastTime();
 }
 
-void ResManager::SaveLastTime() { PlayerPrefsManager::SaveEncryptedString(OIL_TIME_STORAGE_KEY, std::to_string(lastTime)); }
+void ResManager::SaveLastTime() {
+  PlayerPrefsManager::SaveEncryptedString(OIL_TIME_STORAGE_KEY, std::to_string(lastTime));
+}

@@ -69,7 +69,7 @@ TEST_F(Achievements, TrophiesCountReachedTargetsCupsInTotalRecordsPerCar) {
 }
 
 TEST_F(Achievements, AGarageRewardIsClaimableOnceItsTrophiesAreReached) {
-  a()->Collect(100010, AchievementType::PlayLevel, 2);  // 1 cup
+  a()->Collect(100010, AchievementType::PlayLevel, 2);   // 1 cup
   a()->Collect(100010, AchievementType::MagnetCoin, 1);  // 2 cups
   ASSERT_EQ(a()->GetTotalTrophyCount(), 3);
   EXPECT_EQ(RewardOrder(), (std::vector<int>{500001, 500003, 500002, 500004}));

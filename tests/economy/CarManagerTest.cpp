@@ -28,7 +28,9 @@ class SkinProbe : public engine::Script<SkinProbe> {
 /// Counts CAR_CHANGED on the event bus.
 class CarChangedProbe : public engine::Script<CarChangedProbe> {
  public:
-  static void DeclareHandlers(engine::Handlers<CarChangedProbe>& h) { h.Add("ChangedCar", &CarChangedProbe::ChangedCar); }
+  static void DeclareHandlers(engine::Handlers<CarChangedProbe>& h) {
+    h.Add("ChangedCar", &CarChangedProbe::ChangedCar);
+  }
   void ChangedCar() { ++count; }
   int count = 0;
 };
@@ -121,7 +123,8 @@ TEST_F(Garage, AddingCarsAndSkinsRefusesWhatCannotBeAdded) {
   for (const auto& r : refused) EXPECT_FALSE(c->AddCarSkin(r.car, r.skin)) << r.why;
   EXPECT_EQ(c->CarDataJson(), before);
   EXPECT_TRUE(c->AddCarSkin(100010, 100012));
-  EXPECT_EQ(Raw(CarManager::STORAGE_CAR_DATA), R"([{"id":100010,"skin":[100010,100012]},{"id":100030,"skin":[100030]}])");
+  EXPECT_EQ(Raw(CarManager::STORAGE_CAR_DATA),
+            R"([{"id":100010,"skin":[100010,100012]},{"id":100030,"skin":[100030]}])");
 }
 
 TEST_F(Garage, AllSkinsOpenMeansEverySkinRecordOfTheCar) {
@@ -163,8 +166,8 @@ TEST_F(Garage, PagesOpenByOwnedCarsAndListTheirCarsInTableOrder) {
 }
 
 TEST_F(Garage, StoredCarsWithoutASkinArrayAreDropped) {
-  PlayerPrefsManager::SaveEncryptedString(CarManager::STORAGE_CAR_DATA,
-                                          R"([{"id":100020},{"id":100010,"skin":7},{"id":100030,"skin":[100030,100031]}])");
+  PlayerPrefsManager::SaveEncryptedString(
+      CarManager::STORAGE_CAR_DATA, R"([{"id":100020},{"id":100010,"skin":7},{"id":100030,"skin":[100030,100031]}])");
   PlayerPrefsManager::SaveEncryptedInt(CarManager::STORAGE_CUR_CAR_ID, 100030);
   CarManager* c = cars();
   EXPECT_EQ(c->CurCarCount(), 1);

@@ -134,13 +134,12 @@ TEST_F(OilRecovery, FirstTickCreditsWholeUnitsUpToTheThreshold) {
     bool clockMoves;
   };
   const Case cases[] = {
-      {10, 150, 12, true},    // 30 s of remainder are dropped
-      {19, 600, 20, true},    // capped by the threshold
-      {0, 3600, 20, true},
-      {10, 58, 10, false},    // 59 s at the tick: not a unit yet, nothing written
-      {10, -500, 10, false},  // clock moved back
-      {20, 30, 20, true},     // full: the clock is pinned to now
-      {25, 1000, 25, true},   // above the threshold from a reward
+      {10, 150, 12, true},                         // 30 s of remainder are dropped
+      {19, 600, 20, true},                         // capped by the threshold
+      {0, 3600, 20, true},   {10, 58, 10, false},  // 59 s at the tick: not a unit yet, nothing written
+      {10, -500, 10, false},                       // clock moved back
+      {20, 30, 20, true},                          // full: the clock is pinned to now
+      {25, 1000, 25, true},                        // above the threshold from a reward
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.oil << " oil, " << c.ago << " s");

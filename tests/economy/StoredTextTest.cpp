@@ -20,8 +20,8 @@ class UnreadableText : public EconomyTest {};
 struct Case {
   const char* key;
   const char* stored;
-  std::function<bool()> isEmpty;       // after loading
-  std::function<void()> withoutGain;   // must leave the stored text alone
+  std::function<bool()> isEmpty;      // after loading
+  std::function<void()> withoutGain;  // must leave the stored text alone
   std::function<void()> gain;
   const char* afterGain;
 };
@@ -32,16 +32,12 @@ AchievementManager* Achieve() { return AchievementManager::Instance(); }
 const Case kCases[] = {
     {CarManager::STORAGE_CAR_DATA, R"([{"id":100020,"skin":[100020]})",
      [] { return CarManager::Instance()->CurCarCount() == 1 && CarManager::Instance()->HasCar(100010); },
-     [] { CarManager::Instance()->setCurCarSkinID(100010); },
-     [] { CarManager::Instance()->AddCar(100030); },
+     [] { CarManager::Instance()->setCurCarSkinID(100010); }, [] { CarManager::Instance()->AddCar(100030); },
      R"([{"id":100010,"skin":[100010]},{"id":100030,"skin":[100030]}])"},
-    {TaskManager::STORAGE_TASK, R"(["LoginGame",3])",
-     [] { return Tasks()->TasksJson() == "{}"; },
-     [] { Tasks()->RecordLogin(); },
-     [] { Tasks()->Collect(TaskType::PassBy, 1); },
+    {TaskManager::STORAGE_TASK, R"(["LoginGame",3])", [] { return Tasks()->TasksJson() == "{}"; },
+     [] { Tasks()->RecordLogin(); }, [] { Tasks()->Collect(TaskType::PassBy, 1); },
      R"({"PassBy":1})"},  // the day counted before the restart was never written
-    {TaskManager::STORAGE_COMPLETED_TASK, "[201001,",
-     [] { return Tasks()->CompletedTasksJson() == "[]"; },
+    {TaskManager::STORAGE_COMPLETED_TASK, "[201001,", [] { return Tasks()->CompletedTasksJson() == "[]"; },
      [] { Tasks()->Collect(TaskType::PassBy, 1); },
      [] {
        Tasks()->Collect(TaskType::PassBy, 2);
@@ -49,12 +45,9 @@ const Case kCases[] = {
      },
      "[205001]"},
     {AchievementManager::STORAGE_ACHIEVEMENT, R"({"c":100010,"a":{"PlayLevel":1}})",
-     [] { return Achieve()->AchievementsJson() == "[]"; },
-     [] {},
-     [] { Achieve()->Collect(100010, AchievementType::Smashup, 1); },
-     R"([{"c":100010,"a":{"Smashup":1}}])"},
-    {AchievementManager::STORAGE_GARAGE_REWARD, "500001",
-     [] { return Achieve()->GarageRewardJson() == "[]"; },
+     [] { return Achieve()->AchievementsJson() == "[]"; }, [] {},
+     [] { Achieve()->Collect(100010, AchievementType::Smashup, 1); }, R"([{"c":100010,"a":{"Smashup":1}}])"},
+    {AchievementManager::STORAGE_GARAGE_REWARD, "500001", [] { return Achieve()->GarageRewardJson() == "[]"; },
      [] { Achieve()->Collect(100010, AchievementType::PlayLevel, 2); },
      [] {
        Achieve()->Collect(100010, AchievementType::MagnetCoin, 1);
@@ -95,7 +88,9 @@ TEST_F(UnreadableText, StartsEmptyLogsOnceAndKeepsTheTextUntilSomethingIsGained)
 TEST_F(UnreadableText, AnUnreadableGarageIsNoNewPlayer) {
   PlayerPrefsManager::SaveEncryptedString(CarManager::STORAGE_CAR_DATA, "[{");
   PlayerPrefsManager::SaveEncryptedInt(CarManager::STORAGE_CUR_CAR_ID, 100030);
+  LogCapture log;
   CarManager* cars = CarManager::Instance();
+  EXPECT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(cars->CurCarID(), 100010) << "the default car is driven meanwhile";
   EXPECT_EQ(Raw(CarManager::STORAGE_CUR_CAR_ID), "100030");
   EXPECT_EQ(TaskManager::Instance()->GetTaskValue(TaskType::CarAmount), 0) << "not counted again";
@@ -104,8 +99,11 @@ TEST_F(UnreadableText, AnUnreadableGarageIsNoNewPlayer) {
 TEST_F(UnreadableText, AnEntryThatDoesNotDecryptIsKeptAsWell) {
   const std::string platformKey = PlayerPrefsManager::enc().EncryptString(CarManager::STORAGE_CAR_DATA);
   store().SetString(platformKey, "not*base64");
+  LogCapture log;
   CarManager* cars = CarManager::Instance();
   EXPECT_TRUE(cars->HasCar(100010));
+  EXPECT_EQ(log.lines().size(), 1u) << "the store's own report only";
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
   Restart();
   EXPECT_EQ(store().GetString(platformKey), "not*base64");
   ASSERT_TRUE(CarManager::Instance()->AddCar(100020));

@@ -32,12 +32,12 @@ TEST_F(Tasks, LoginCountsOncePerLocalDayAndNotWhenTheClockGoesBack) {
     const char* storedDate;
   };
   const Step steps[] = {
-      {kStart, 1, "20240305"},                  // first start
-      {kStart + 3600, 1, "20240305"},           // same day
+      {kStart, 1, "20240305"},                        // first start
+      {kStart + 3600, 1, "20240305"},                 // same day
       {kStart + 11 * 3600 + 59 * 60, 1, "20240305"},  // 23:59 UTC
-      {kStart + 12 * 3600, 2, "20240306"},      // midnight: a new day
-      {kStart - 5 * kDay, 2, "20240306"},       // clock moved back
-      {kStart + kDay + 1, 2, "20240306"},       // back to the counted day
+      {kStart + 12 * 3600, 2, "20240306"},            // midnight: a new day
+      {kStart - 5 * kDay, 2, "20240306"},             // clock moved back
+      {kStart + kDay + 1, 2, "20240306"},             // back to the counted day
       {kStart + 40 * kDay, 3, "20240414"},
   };
   for (const auto& s : steps) {
@@ -73,8 +73,8 @@ TEST_F(Tasks, CountersAreStoredAsOneObjectInTheOrderFirstCounted) {
 }
 
 TEST_F(Tasks, ReadingTakesOnlyTheNineNamesAndNumbers) {
-  PlayerPrefsManager::SaveEncryptedString(TaskManager::STORAGE_TASK,
-                                          R"({"Smashup":4,"Unknown":9,"Bogus":5,"Level":"7","PassBy":2.7,"CarAmount":1})");
+  PlayerPrefsManager::SaveEncryptedString(
+      TaskManager::STORAGE_TASK, R"({"Smashup":4,"Unknown":9,"Bogus":5,"Level":"7","PassBy":2.7,"CarAmount":1})");
   EXPECT_EQ(tasks()->TasksJson(), R"({"Smashup":4,"PassBy":2,"CarAmount":1})");
 }
 
@@ -123,7 +123,7 @@ TEST_F(Tasks, ReadyTasksComeFirstAndAChainOpensWhenItsHeadIsClaimed) {
 }
 
 TEST_F(Tasks, ClaimsThatFailChangeNothing) {
-  tasks()->RecordLevel(9);     // 208001 pays kind 999
+  tasks()->RecordLevel(9);          // 208001 pays kind 999
   Repeat(TaskType::MagnetCoin, 9);  // 204001 needs 10
   Repeat(TaskType::PassBy, 3);
   ASSERT_TRUE(tasks()->GetReward(205001));
@@ -135,7 +135,7 @@ TEST_F(Tasks, ClaimsThatFailChangeNothing) {
     const char* why;
   };
   const Case cases[] = {
-      {205001, "claimed already"}, {999999, "no record"},  {201002, "predecessor not claimed"},
+      {205001, "claimed already"}, {999999, "no record"},    {201002, "predecessor not claimed"},
       {201001, "no counter"},      {204001, "below target"}, {208001, "not a reward kind"},
   };
   for (const auto& c : cases) EXPECT_FALSE(tasks()->GetReward(c.id)) << c.why;
@@ -164,9 +164,18 @@ TEST(TaskShortNumber, ScalesByTheNumberOfDigits) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "0"},          {999, "999"},         {1000, "1K"},          {1500, "1K"},
-      {999999, "999K"},  {1000000, "1M"},      {2500000, "2M"},       {999999999, "999M"},
-      {1000000000, "1B"}, {2147483647, "2B"},  {1234567890123, "1,234B"}, {-1500, "-1K"},
+      {0, "0"},
+      {999, "999"},
+      {1000, "1K"},
+      {1500, "1K"},
+      {999999, "999K"},
+      {1000000, "1M"},
+      {2500000, "2M"},
+      {999999999, "999M"},
+      {1000000000, "1B"},
+      {2147483647, "2B"},
+      {1234567890123, "1,234B"},
+      {-1500, "-1K"},
   };
   for (const auto& c : cases) EXPECT_EQ(TaskManager::ShortNumber(c.number), c.text) << c.number;
 }
