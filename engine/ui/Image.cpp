@@ -54,7 +54,7 @@ void Image::Awake() {
 void Image::Reflect(FieldVisitor& v) {
   Graphic::Reflect(v);
   v.Field("sprite", spritePath_);
-  v.Field("type", type);
+  v.Field("imageType", type);  // "type" names the component in templates
   v.Field("fillMethod", fillMethod);
   v.Field("fillOrigin", fillOrigin);
   v.Field("fillAmount", fillAmount_);

@@ -13,7 +13,7 @@ CROSSWAY_REGISTER_COMPONENT(Text);
 namespace {
 // Glyphs of untagged text come out in this colour and take the text's colour when drawn, so a
 // colour change (a fade) never forces a new layout.
-constexpr Color kBaseColorMark{0.123f, 0.456f, 0.789f, 0.5f};
+constexpr Color kBaseColorMark{0.123f, 0.456f, 0.789f, 1.0f};
 }  // namespace
 
 Text::Text(const Text& o)
@@ -32,8 +32,14 @@ Text::Text(const Text& o)
       font_(o.font_) {}
 
 FontLibrary& Text::fontLibrary() {
-  static FontLibrary library(Paths::AssetsDir() / "Font");
-  return library;
+  // Follows the assets folder (tests and tools point it elsewhere).
+  static std::unique_ptr<FontLibrary> library;
+  static std::filesystem::path dir;
+  if (!library || dir != Paths::AssetsDir()) {
+    dir = Paths::AssetsDir();
+    library = std::make_unique<FontLibrary>(dir / "Font");
+  }
+  return *library;
 }
 
 GlyphAtlas& Text::atlas() {

@@ -124,6 +124,8 @@ def main():
         "tip": rounded(128, 44, hex_color("#23305A", 0.88)),
         "ring": ring(128, 16),
         "dot": disc(32),
+        # Large round shapes (radial fills, badges) stay smooth when scaled down.
+        "disc": disc(256),
         "white": [[(1, 1, 1, 1)] * 8 for _ in range(8)],
     }
     for name, rows in sprites.items():

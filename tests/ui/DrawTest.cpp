@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/text/TextLayout.h"
+#include "tests/ui/UiFixture.h"
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+class DrawTest : public ui_test::UiTest {
+ protected:
+  static std::shared_ptr<Sprite> SpriteOf(const Color& c) {
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, c);
+    tex->Apply();
+    return Sprite::Create(tex, {0, 0, 4, 4});
+  }
+
+  // Area covered by a canvas' triangles, in screen pixels.
+  static float Area(const Canvas& c) {
+    float area = 0;
+    const auto& v = c.vertices();
+    const auto& idx = c.indices();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+      const auto &a = v[idx[i]], &b = v[idx[i + 1]], &d = v[idx[i + 2]];
+      area += std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+  }
+};
+
+TEST_F(DrawTest, ACanvasDrawsInOneCallUpToFourTextures) {
+  GameObject* canvasObject = MakeCanvas("Canvas", 1);
+  auto* canvas = canvasObject->GetComponent<Canvas>();
+  auto red = SpriteOf(Color::red()), blue = SpriteOf(Color::blue());
+  for (int i = 0; i < 20; ++i) {
+    Image* img = MakeImage("Tile", canvasObject, {-400.0f + 40.0f * i, 0}, {30, 30});
+    img->setSprite(i % 2 ? red : blue);
+    auto* label = MakeElement("Label", img->gameObject(), {0, 0}, {200, 60})->AddComponent<Text>();
+    label->setText("Go");
+  }
+  canvas->Rebuild(true);
+  ASSERT_EQ(canvas->batches().size(), 1u);
+  EXPECT_EQ(canvas->batches()[0].textureCount, 3);  // two sprites and the glyph page
+
+  // Two more textures than a draw can sample: a second draw.
+  MakeImage("Green", canvasObject, {0, 300}, {30, 30})->setSprite(SpriteOf(Color::green()));
+  MakeImage("White", canvasObject, {0, 400}, {30, 30})->setSprite(SpriteOf(Color::white()));
+  canvas->Rebuild(true);
+  EXPECT_EQ(canvas->batches().size(), 2u);
+
+  MakeBackground(Color::black());
+  Render();
+  EXPECT_EQ(world->system<UISystem>().drawCalls(), 2);
+}
+
+TEST_F(DrawTest, FilledImagesCoverTheirFraction) {
+  struct Case {
+    Image::FillMethod method;
+    int origin;
+    float amount;
+  };
+  const Case cases[] = {{Image::FillMethod::Horizontal, 0, 0.25f}, {Image::FillMethod::Vertical, 1, 0.6f},
+                        {Image::FillMethod::Radial90, 0, 0.5f},    {Image::FillMethod::Radial180, 2, 0.5f},
+                        {Image::FillMethod::Radial360, 0, 0.25f},  {Image::FillMethod::Radial360, 3, 0.8f},
+                        {Image::FillMethod::Radial360, 0, 0.0f},   {Image::FillMethod::Radial360, 1, 1.0f}};
+  GameObject* canvasObject = MakeCanvas("Canvas", 1);
+  auto* canvas = canvasObject->GetComponent<Canvas>();
+  Image* img = MakeImage("Fill", canvasObject, {0, 0}, {400, 400});
+  img->type = Image::Type::Filled;
+  const float full = 200.0f * 200.0f;  // screen pixels at half scale
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " at " << c.amount);
+    img->fillMethod = c.method;
+    img->fillOrigin = c.origin;
+    img->setFillAmount(c.amount);
+    canvas->Rebuild(true);
+    // Square rect: radial sweeps cover their fraction of it exactly (by symmetry of the cases).
+    EXPECT_NEAR(Area(*canvas) / full, c.amount, 0.01f);
+  }
+}
+
+TEST_F(DrawTest, MasksClipWhatLiesOutside) {
+  GameObject* canvasObject = MakeCanvas("Canvas", 1);
+  auto* canvas = canvasObject->GetComponent<Canvas>();
+  Image* view = MakeImage("View", canvasObject, {0, 0}, {400, 400});
+  view->gameObject()->AddComponent<RectMask2D>();
+  view->setEnabled(false);
+  MakeImage("HalfOut", view->gameObject(), {200, 0}, {400, 400});
+  MakeImage("AllOut", view->gameObject(), {1000, 0}, {100, 100});
+  canvas->Rebuild(true);
+  EXPECT_NEAR(Area(*canvas), 100.0f * 200.0f, 1.0f);
+  for (const auto& v : canvas->vertices()) {
+    EXPECT_GE(v.x, 170.0f - 0.01f);
+    EXPECT_LE(v.x, 370.0f + 0.01f);
+  }
+}
+
+TEST_F(DrawTest, GoldenWrappedTextsInThreeScripts) {
+  MakeBackground({0.93f, 0.9f, 0.84f, 1});
+  GameObject* canvas = MakeCanvas("Canvas", 1);
+  struct Line {
+    const char* text;
+    const char* font;
+    float y;
+  };
+  const Line lines[] = {
+      {"The road is clear, drive on and collect every coin!", "", 620},
+      {"道路畅通，继续前进，收集每一枚金币！", "HYXiaoBoHuaBaoHeiW", 120},
+      {"الطريق مفتوح، تابع القيادة واجمع كل العملات!", "STC-Regular", -420},
+  };
+  for (const Line& l : lines) {
+    Image* box = MakeImage("Box", canvas, {0, l.y}, {520, 420}, {1, 0.973f, 0.933f, 1});
+    auto* t = MakeElement("Text", box->gameObject(), {0, 0}, {480, 400})->AddComponent<Text>();
+    t->setFontName(l.font);
+    t->fontSize = 52;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->setColor({0.137f, 0.188f, 0.353f, 1});
+    t->setText(l.text);
+    EXPECT_GE(t->Layout(0.5f).lines.size(), 2u) << l.text;
+  }
+  ExpectMatchesGolden(Render(), CROSSWAY_TEST_DATA, "wrapped_texts");
+}
+
+TEST_F(DrawTest, GoldenColourTagAndQuarterFill) {
+  MakeBackground({0.2f, 0.25f, 0.4f, 1});
+  GameObject* canvas = MakeCanvas("Canvas", 1);
+  auto* t = MakeElement("Text", canvas, {0, 400}, {1000, 300})->AddComponent<Text>();
+  t->fontSize = 72;
+  t->alignment = TextAnchor::MiddleCenter;
+  t->setText("Get <color=#FFC531>500</color> coins <color=#3CCB5A>now</color>!");
+  Image* back = MakeImage("Ring", canvas, {0, -300}, {500, 500}, {1, 1, 1, 0.25f});
+  back->setSpritePath("UI/Sprites/disc");
+  Image* fill = MakeImage("Fill", canvas, {0, -300}, {500, 500}, {0.235f, 0.796f, 0.353f, 1});
+  fill->setSpritePath("UI/Sprites/disc");
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Radial360;
+  fill->fillOrigin = 2;
+  fill->setFillAmount(0.25f);
+  ui_test::Pixels px = Render();
+  // The tag's gold lands in the picture; the untagged words stay white.
+  bool gold = false;
+  for (int y = 600; y < 800 && !gold; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Color c = px.At(x, y);
+      if (c.r > 0.9f && c.g > 0.65f && c.g < 0.85f && c.b < 0.35f) gold = true;
+    }
+  EXPECT_TRUE(gold);
+  // The quarter runs clockwise from the top: the upper right is green, the upper left is not.
+  Color upperRight = px.At(270 + 60, 330 + 60), upperLeft = px.At(270 - 60, 330 + 60);
+  EXPECT_GT(upperRight.g, 0.7f);
+  EXPECT_LT(upperLeft.g, 0.6f);
+  ExpectMatchesGolden(px, CROSSWAY_TEST_DATA, "colour_tag_and_fill");
+}
+
+}  // namespace
