@@ -11,4 +11,7 @@ namespace engine::ArabicShaper {
 /// Without `keepVowels` the vowel marks are dropped; `easternDigits` writes 0-9 as ٠-٩.
 std::string Shape(const std::string& text, bool keepVowels = false, bool easternDigits = false);
 
+/// Arabic vowel and other diacritic marks.
+bool IsTashkeel(char32_t c);
+
 }  // namespace engine::ArabicShaper

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "game/localization/ArabicShaper.h"
-#include "game/localization/Utf8.h"
+#include "engine/text/ArabicShaper.h"
+#include "engine/text/Utf8.h"
 
 CROSSWAY_REGISTER_COMPONENT(ArabicHelper);
 
@@ -62,19 +62,19 @@ void ArabicHelper::FixtextForUI(const std::string& srcText) {
   if (srcText.empty()) return;
   auto* target = targetText();
   if (!target) return;
-  Arrange(Tessaly::ArabicShaper::Shape(srcText, showTashkeel, useHinduNumbers), *target);
+  Arrange(engine::ArabicShaper::Shape(srcText, showTashkeel, useHinduNumbers), *target);
 }
 
 void ArabicHelper::Arrange(std::string_view shaped, Korvane::IWrappedTextView& target) {
-  std::u32string source = Tessaly::utf8::Decode(shaped);
+  std::u32string source = engine::Utf8::ToUtf32(std::string(shaped));
   std::erase(source, U'\r');
   target.SetText("");
   std::u32string result;
   for (std::u32string_view line : Split(source, U'\n')) {
     const std::u32string reversed = ReverseWords(line);
-    target.SetText(Tessaly::utf8::Encode(reversed));
+    target.SetText(engine::Utf8::FromUtf32(reversed));
     // Cut the text as the component holds it: the indices are into that.
-    const std::u32string shown = Tessaly::utf8::Decode(target.text());
+    const std::u32string shown = engine::Utf8::ToUtf32(std::string(target.text()));
     std::vector<int> starts = target.LineStarts();
     if (starts.empty()) starts.push_back(0);
     for (size_t i = 0; i < starts.size(); ++i) {
@@ -87,5 +87,5 @@ void ArabicHelper::Arrange(std::string_view shaped, Korvane::IWrappedTextView& t
     }
   }
   while (!result.empty() && result.back() == U'\n') result.pop_back();
-  target.SetText(Tessaly::utf8::Encode(result));
+  target.SetText(engine::Utf8::FromUtf32(result));
 }

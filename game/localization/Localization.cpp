@@ -9,7 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Json.h"
 #include "engine/core/Log.h"
-#include "game/localization/ArabicShaper.h"
+#include "engine/text/ArabicShaper.h"
 #include "game/localization/CorrelateLanguage.h"
 #include "game/persistence/PlayerPrefsManager.h"
 
@@ -105,7 +105,7 @@ std::string Localization::GetString(int key, std::span<const Tessaly::FormatArg>
   if (!args.empty()) text = FormatOrKeep(key, text, args);
   if (localeCode_ != LocaleCode::ar_SA) return text;
 
-  text = Tessaly::ArabicShaper::Shape(text, false, false);
+  text = engine::ArabicShaper::Shape(text, false, false);
   if (text.find("####") != std::string::npos) {
     ReplaceAll(text, "####", kFirstArgumentColorTag);
     text = FormatOrKeep(key, text, args);

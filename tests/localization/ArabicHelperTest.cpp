@@ -6,7 +6,7 @@
 #include "engine/text/TextImage.h"
 #include "engine/text/TextLayout.h"
 #include "game/localization/ArabicHelper.h"
-#include "game/localization/ArabicShaper.h"
+#include "engine/text/ArabicShaper.h"
 #include "tests/localization/FakeViews.h"
 #include "tests/localization/LocaleFixture.h"
 
@@ -88,11 +88,11 @@ TEST(ArabicHelperComponent, ShapesItsTextForTheTextBesideIt) {
   helper->text = "سلام باب 12";
   helper->useHinduNumbers = true;
   EXPECT_TRUE(helper->CallHandler("FixtextForUI"));
-  EXPECT_EQ(target->text(), Tessaly::ArabicShaper::Shape("سلام باب 12", false, true));
+  EXPECT_EQ(target->text(), engine::ArabicShaper::Shape("سلام باب 12", false, true));
   // Words of one line keep their letters joined: every word is the shaped source word.
   EXPECT_EQ(Words(target->text()),
-            (std::vector<std::string>{Tessaly::ArabicShaper::Shape("12", false, true),
-                                      Tessaly::ArabicShaper::Shape("باب"), Tessaly::ArabicShaper::Shape("سلام")}));
+            (std::vector<std::string>{engine::ArabicShaper::Shape("12", false, true),
+                                      engine::ArabicShaper::Shape("باب"), engine::ArabicShaper::Shape("سلام")}));
 }
 
 /// A text wrapped by the engine's layout in a narrow box, with the Arabic face.
@@ -124,7 +124,7 @@ TEST(ArabicHelperLayout, ANarrowBoxShowsTheSentenceLineByLineRightToLeft) {
   LaidOutText target(s);
 
   const std::string sentence = "انطلق بسرعة وتجنب السيارات القادمة واجمع كل العملات على الطريق";
-  ArabicHelper::Arrange(Tessaly::ArabicShaper::Shape(sentence), target);
+  ArabicHelper::Arrange(engine::ArabicShaper::Shape(sentence), target);
 
   const auto lines = Lines(target.text());
   ASSERT_GE(lines.size(), 3u);
@@ -137,7 +137,7 @@ TEST(ArabicHelperLayout, ANarrowBoxShowsTheSentenceLineByLineRightToLeft) {
     EXPECT_LE(engine::TextLayout::Layout(line, s).textWidth, s.width + 0.5f) << line;
   }
   std::vector<std::string> expected;
-  for (const auto& w : Words(sentence)) expected.push_back(Tessaly::ArabicShaper::Shape(w));
+  for (const auto& w : Words(sentence)) expected.push_back(engine::ArabicShaper::Shape(w));
   EXPECT_EQ(read, expected);
 
   if (const char* dir = std::getenv("CROSSWAY_LOCALE_PNG_DIR")) {

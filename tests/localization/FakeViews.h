@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Script.h"
-#include "game/localization/Utf8.h"
+#include "engine/text/Utf8.h"
 #include "game/localization/Views.h"
 
 namespace locale_testing {
@@ -44,7 +44,7 @@ class FixedPitchText : public engine::Script<FixedPitchText>, public Korvane::IW
   }
   const std::string& text() const override { return text_; }
   std::vector<int> LineStarts() override {
-    const std::u32string s = Tessaly::utf8::Decode(text_);
+    const std::u32string s = engine::Utf8::ToUtf32(std::string(text_));
     std::vector<int> starts{0};
     int lineStart = 0, lastBreak = -1;
     for (int i = 0; i < static_cast<int>(s.size()); ++i) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "game/localization/ArabicShaper.h"
+#include "engine/text/ArabicShaper.h"
 #include "game/localization/CorrelateLanguage.h"
 #include "tests/localization/LocaleFixture.h"
 
@@ -151,11 +151,11 @@ TEST_F(LocalizationTest, ArabicTextsAreShapedAndTheirPlaceholdersColoured) {
   loc().SetLocale(LocaleCode::ar_SA);
   ASSERT_TRUE(loc().Init());
   EXPECT_EQ(loc().GetString(34, {5}), "<color=#de4a3f>5</color>");
-  EXPECT_EQ(loc().GetString(1), Tessaly::ArabicShaper::Shape("اضغط للقيادة"));
+  EXPECT_EQ(loc().GetString(1), engine::ArabicShaper::Shape("اضغط للقيادة"));
   // "###" sits at the visual left of the shaped label.
-  EXPECT_EQ(loc().GetString(25, {120}), "<color=#54DD2F> 120 </color>" + Tessaly::ArabicShaper::Shape("النتيجة: "));
+  EXPECT_EQ(loc().GetString(25, {120}), "<color=#54DD2F> 120 </color>" + engine::ArabicShaper::Shape("النتيجة: "));
   // Composite placeholders are filled before shaping, so the number sits inside the right-to-left line.
-  EXPECT_EQ(loc().GetString(35, {7}), Tessaly::ArabicShaper::Shape("المرحلة 7"));
+  EXPECT_EQ(loc().GetString(35, {7}), engine::ArabicShaper::Shape("المرحلة 7"));
 }
 
 TEST_F(LocalizationTest, OtherLocalesLeaveHashesAlone) {
