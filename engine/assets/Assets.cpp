@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/assets/Files.h"
 #include "engine/assets/Json.h"
 #include "engine/assets/Paths.h"
 #include "engine/assets/TemplateReader.h"
@@ -33,14 +34,6 @@ Cache& TheCache() {
   return cache;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string DisplayName(const std::filesystem::path& file) {
   std::error_code ec;
   auto rel = std::filesystem::relative(file, Paths::AssetsDir().parent_path(), ec);
@@ -55,7 +48,7 @@ bool LoadJsonAsset(std::string_view path, std::string_view extension, nlohmann::
     return false;
   }
   fileName = DisplayName(file);
-  auto text = ReadFile(file);
+  auto text = ReadWholeFile(file);
   if (!text) {
     Log::Error(fileName + ": cannot be read");
     return false;
@@ -81,7 +74,7 @@ std::filesystem::path Assets::Resolve(std::string_view path, std::initializer_li
 std::optional<std::string> Assets::TryLoadText(std::string_view path) {
   std::filesystem::path file = Resolve(path, {".json", ".txt", ".bytes"});
   if (file.empty()) return std::nullopt;
-  return ReadFile(file);
+  return ReadWholeFile(file);
 }
 
 std::optional<std::string> Assets::LoadText(std::string_view path) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/Files.h"
 #include "engine/assets/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Crypto.h"
@@ -26,14 +27,6 @@ struct FileSettings {
 FileSettings& Cache() {
   static FileSettings cache;
   return cache;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
@@ -60,7 +53,7 @@ const FileSettings& Loaded() {
   c = FileSettings{file, true, {}};
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return c;
-  auto text = ReadFile(file);
+  auto text = engine::ReadWholeFile(file);
   if (!text) {
     engine::Log::Error(file.string() + ": cannot be read; using the default settings");
     return c;
@@ -131,7 +124,7 @@ StoreSecret StoreSecret::Resolve() {
   std::filesystem::path file = engine::Paths::DataDir() / "store-secret.json";
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    auto text = ReadFile(file);
+    auto text = engine::ReadWholeFile(file);
     auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (doc.is_object() && doc.value("password", "").size() && doc.value("salt", "").size()) {
       StoreSecret s{doc.value("password", ""), doc.value("salt", "")};
