@@ -2,6 +2,7 @@
 // A world with an offscreen display (540 × 960, half the reference size) for UI tests: canvases,
 // elements, pointer input and golden-image comparison.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,6 +41,11 @@ class UiTest : public testing_support::SceneTest {
   static constexpr int kWidth = 540, kHeight = 960;
 
   static void SetUpTestSuite() {
+    // Mesa's driver and the D-Bus library SDL loads are unloaded before exit, and what they still
+    // hold reads as a leak from an unknown module: keep them loaded for the whole process.
+    dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
     display_ = engine::Display::Create({.offscreen = true, .width = kWidth, .height = kHeight});
   }
   static void TearDownTestSuite() { display_.reset(); }
