@@ -394,7 +394,7 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
   if (!impl_->overlays.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
-    for (auto& [id, overlay] : impl_->overlays) overlay(width, height);
+    for (auto& [id, overlay] : impl_->overlays) dev->drawCalls += overlay(width, height);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   dev->CollectMeshes();

@@ -40,8 +40,9 @@ class RenderSystem : public WorldSystem {
   /// Draw calls of the last drawn frame.
   int drawCalls() const { return drawCalls_; }
 
-  /// Drawn after the cameras into the screen target, with its size (screen-space overlays).
-  using Overlay = std::function<void(int width, int height)>;
+  /// Drawn after the cameras into the screen target, with its size (screen-space overlays);
+  /// returns the draw calls it made, which count in drawCalls().
+  using Overlay = std::function<int(int width, int height)>;
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);
 

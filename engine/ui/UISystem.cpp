@@ -9,7 +9,10 @@
 namespace engine::ui {
 
 UISystem::UISystem(World& world) : world_(world), renderer_(std::make_unique<UIRenderer>()) {
-  overlayId_ = world.system<RenderSystem>().AddOverlay([this](int w, int h) { Draw(w, h); });
+  overlayId_ = world.system<RenderSystem>().AddOverlay([this](int w, int h) {
+    Draw(w, h);
+    return drawCalls_;
+  });
 }
 
 // The overlay goes with the renderer: both belong to the world and die with it.

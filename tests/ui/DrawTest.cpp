@@ -56,6 +56,7 @@ TEST_F(DrawTest, ACanvasDrawsInOneCallUpToFourTextures) {
   MakeBackground(Color::black());
   Render();
   EXPECT_EQ(world->system<UISystem>().drawCalls(), 2);
+  EXPECT_GE(world->system<RenderSystem>().drawCalls(), 2) << "the frame's count includes the UI";
 }
 
 TEST_F(DrawTest, FilledImagesCoverTheirFraction) {
