@@ -1,0 +1,34 @@
+#include "game/stage/scenery/House.h"
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/stage/MapModel.h"
+#include "game/stage/scenery/ModelBuilder.h"
+
+void House::Awake() {
+  MapObject::Awake();
+  float mean = (initScale.x + initScale.y + initScale.z) / 3.0f;
+  initScale = engine::Vector3(1.0f) * mean * engine::Random::Range(0.7f, 1.0f);
+
+  engine::GameObject* model = scenery::BuildModel(templatePath, transform(), "Model", engine::Vector3(5, 6, 5));
+  model->setTag("Obstacle");
+  model->setLayer(engine::LayerMask::NameToLayer("Obstacle"));
+  model->transform()->setLocalScale(initScale);
+  model->transform()->setEulerAngles({0, -90, 0});
+  engine::Bounds b = scenery::LocalBounds(model, model->transform());
+  auto* box = model->AddComponent<engine::BoxCollider>();
+  box->setCenter(b.center);
+  box->setSize(b.size() - engine::Vector3(0.01f, 0, 0));
+  box->setIsTrigger(true);
+  model->AddComponent<Korvane::MapModel>();
+}
+
+void House::Reflect(engine::FieldVisitor& v) {
+  MapObject::Reflect(v);
+  v.Field("initScale", initScale);
+  v.Field("template", templatePath);
+}
+
+CROSSWAY_REGISTER_COMPONENT(House);

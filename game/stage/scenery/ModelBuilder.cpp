@@ -1,0 +1,61 @@
+#include "game/stage/scenery/ModelBuilder.h"
+
+#include <set>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/GameObject.h"
+
+namespace scenery {
+
+engine::GameObject* BuildModel(const std::string& templatePath, engine::Transform* parent, const std::string& name,
+                               const engine::Vector3& fallbackSize) {
+  const engine::GameObject* tmpl =
+      engine::Assets::Resolve(templatePath, {".prefab.json"}).empty() ? nullptr : engine::Assets::LoadTemplate(templatePath);
+  engine::GameObject* model;
+  if (tmpl) {
+    model = engine::Object::Instantiate(tmpl, parent, false);
+  } else {
+    // Said once per path: a pool makes many copies.
+    static std::set<std::string> told;
+    if (told.insert(templatePath).second)
+      engine::Log::Warning("Missing model '" + templatePath + "': a plain block stands in");
+    model = engine::GameObject::Create(name);
+    model->transform()->SetParent(parent, false);
+    auto* block = engine::GameObject::Create("Block");
+    block->transform()->SetParent(model->transform(), false);
+    block->transform()->setLocalPosition({0, fallbackSize.y * 0.5f, 0});
+    block->transform()->setLocalScale(fallbackSize);
+    block->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Primitives::Get(engine::PrimitiveType::Cube));
+    static auto white = std::make_shared<engine::Material>();
+    block->AddComponent<engine::MeshRenderer>()->setSharedMaterial(white);
+  }
+  model->setName(name);
+  return model;
+}
+
+engine::Bounds LocalBounds(engine::GameObject* model, engine::Transform* space) {
+  engine::Bounds out;
+  bool any = false;
+  std::vector<engine::Renderer*> renderers;
+  model->GetComponentsInChildren<engine::Renderer>(renderers, true);
+  for (auto* r : renderers) {
+    engine::Bounds b = r->bounds();
+    for (int i = 0; i < 8; ++i) {
+      engine::Vector3 corner{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+                             (i & 4) ? b.max().z : b.min().z};
+      engine::Vector3 p = space->InverseTransformPoint(corner);
+      if (!any) {
+        out.center = p;
+        any = true;
+      } else {
+        out.Encapsulate(p);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace scenery

@@ -1,0 +1,22 @@
+#pragma once
+// Building a scenery object's visible part from a model template at run time.
+
+#include <string>
+
+#include "engine/core/MeshData.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace scenery {
+
+/// The model template instantiated under `parent` as a child named `name`; a placeholder block
+/// of `fallbackSize` (and one log line) when the template cannot be loaded.
+engine::GameObject* BuildModel(const std::string& templatePath, engine::Transform* parent, const std::string& name,
+                               const engine::Vector3& fallbackSize);
+/// The box around every renderer below `model`, in `space`'s coordinates.
+engine::Bounds LocalBounds(engine::GameObject* model, engine::Transform* space);
+
+}  // namespace scenery

@@ -1,0 +1,81 @@
+#include "game/stage/scenery/Tree.h"
+
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/stage/scenery/ModelBuilder.h"
+#include "game/stage/scenery/SceneryModels.h"
+
+namespace {
+// Parts on a white or light grey base take the scheme's tree colour; darker parts (trunks) keep theirs.
+bool TakesTreeColour(engine::Renderer* r) {
+  auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
+  if (!mr || !mr->sharedMaterial()) return false;
+  engine::Color c = mr->sharedMaterial()->color();
+  return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.7f;
+}
+}  // namespace
+
+void Tree::Awake() {
+  MapObject::Awake();
+  initScale = MyScale();
+  if (treeList.empty()) {
+    for (size_t i = 0; i < modelList.size(); ++i) {
+      engine::GameObject* model =
+          scenery::BuildModel(modelList[i], transform(), "Model" + std::to_string(i), engine::Vector3(1.2f, 2.5f, 1.2f));
+      auto* tm = model->AddComponent<TreeModel>();
+      std::vector<engine::Renderer*> renderers;
+      model->GetComponentsInChildren<engine::Renderer>(renderers, true);
+      for (auto* r : renderers)
+        if (TakesTreeColour(r)) tm->treeRenderList.emplace_back(r);
+      engine::Bounds b = scenery::LocalBounds(model, transform());
+      auto* box = model->AddComponent<engine::BoxCollider>();
+      box->setIsTrigger(true);
+      box->setCenter(b.center);
+      box->setSize(glm::max(b.size(), engine::Vector3(0.1f)));
+      tm->SetModelSize(b.size() * initScale);
+      treeList.emplace_back(tm);
+    }
+  }
+  ShowTree(currentNum);
+}
+
+void Tree::OnActivate() {
+  static constexpr float headings[] = {0, 25, 50, 75, 100};
+  setMyWorldRotation({0, headings[engine::Random::Range(0, 5)], 0});
+}
+
+void Tree::OnTriggerEnter(engine::Collider* other) {
+  if (!other) return;
+  engine::GameObject* go = other->gameObject();
+  if (go->CompareTag("Floor") || go->CompareTag("PlayerRoad")) Deactivate();
+}
+
+void Tree::ShowTree(int num) {
+  if (treeList.empty()) return;
+  currentNum = std::clamp(num, 0, static_cast<int>(treeList.size()) - 1);
+  for (size_t i = 0; i < treeList.size(); ++i) {
+    Korvane::MapModel* m = treeList[i].get();
+    if (!m) continue;
+    if (static_cast<int>(i) == currentNum)
+      m->Show();
+    else
+      m->Hide();
+  }
+}
+
+engine::Vector3 Tree::CurrentSize() const {
+  if (treeList.empty() || !treeList[static_cast<size_t>(currentNum)]) return engine::Vector3(0.0f);
+  return treeList[static_cast<size_t>(currentNum)]->ModelSize();
+}
+
+void Tree::Reflect(engine::FieldVisitor& v) {
+  MapObject::Reflect(v);
+  v.Field("modelList", modelList);
+  v.Field("initScale", initScale);
+  v.Field("treeList", treeList);
+  v.Field("currentNum", currentNum);
+}
+
+CROSSWAY_REGISTER_COMPONENT(Tree);
