@@ -1,0 +1,131 @@
+#include "game/geometry/ground/GroundManager.h"
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/ObjectSearcher.h"
+#include "game/geometry/ground/Ground.h"
+#include "game/presentation/EnvironmentManager.h"
+#include "game/stage/SpawnerManager.h"
+#include "game/stage/scenery/Tree.h"
+#include "game/stage/sides/BaseSide.h"
+
+using engine::Vector3;
+using Korvane::SpawnerType;
+
+Korvane::SpawnerType GroundManager::PoolOf(SideType sideType) {
+  switch (sideType) {
+    case SideType::Ground:
+    case SideType::MapObjGround: return SpawnerType::Ground;
+    case SideType::River: return SpawnerType::Waterway;
+    case SideType::Road: return SpawnerType::SideRoad;
+    case SideType::Train: return SpawnerType::RailRoad;
+    case SideType::Highway: return SpawnerType::HighwayRoad;
+    case SideType::HighRoundabout: return SpawnerType::HighRoundabout;
+  }
+  return SpawnerType::Null;
+}
+
+BaseSide* GroundManager::PutGround(Korvane::MapObject* floor, float roadWidth, const Vector3& startPos,
+                                   SideType sideType, bool putTrafficSignal) {
+  SpawnerType pool = PoolOf(sideType);
+  if (pool == SpawnerType::Null || !floor) return nullptr;
+  engine::Transform* t = Korvane::SpawnerManager::Instance()->Spawn(pool);
+  if (!t) return nullptr;
+  auto* side = t->GetComponent<BaseSide>();
+  const float pitch = floor->MyWorldRotation().x;
+  t->setPosition(startPos);
+  switch (sideType) {
+    case SideType::Ground:
+    case SideType::MapObjGround: {
+      t->setLocalEulerAngles({pitch, 0, 0});
+      t->setPosition(t->position() + t->up() * (stripedPattern ? SINK_STRIPED : SINK_PLAIN));
+      UpdateColor(t);
+      stripedPattern = !stripedPattern;
+      if (sideType == SideType::MapObjGround) StartCoroutine(PutScenery(roadWidth, startPos, putTrafficSignal));
+      break;
+    }
+    case SideType::Road:
+    case SideType::Train: t->setLocalEulerAngles({pitch, 0, 0}); break;
+    default: break;
+  }
+  return side;
+}
+
+engine::Routine GroundManager::PutScenery(float roadWidth, Vector3 centerPos, bool putTrafficSignal) {
+  co_await engine::NextFrame{};
+  float r = engine::Random::value();
+  if (r < 0.1f)
+    Put(roadWidth, centerPos, 13, putTrafficSignal, [] { return engine::Random::Range(0, 3); });
+  else if (r < 0.35f)
+    Put(roadWidth, centerPos, 13, putTrafficSignal, [] { return engine::Random::Range(-3, 3); });
+  else if (r < 0.6f)
+    Put(roadWidth, centerPos, 10, putTrafficSignal, [] { return engine::Random::Range(3, 9); });
+  else
+    Put(roadWidth, centerPos, 10, putTrafficSignal, [] { return engine::Random::Range(-2, 8); });
+}
+
+bool GroundManager::HasFloorBelow(const Vector3& spot) {
+  static const uint32_t mask = engine::LayerMask::GetMask({"Floor", "PlayerRoad"});
+  return Korvane::ObjectSearcher::HasObjectInBox(spot + engine::V3::up * 2.0f, Vector3(1.0f), engine::V3::down, 10.0f,
+                                                 mask);
+}
+
+void GroundManager::Put(float roadWidth, const Vector3& centerPos, int count, bool putTrafficSignal,
+                        const std::function<int()>& randomAct) {
+  auto* registry = Korvane::SpawnerManager::Instance();
+  const float w = roadWidth * 1.1f;
+  const float inner = w / 2.0f + 0.3f;
+  const Vector3 base = centerPos - engine::V3::up * 0.21f;
+
+  // Walks one side: step is +1 (right) or -1 (left).
+  auto walk = [&](float x, float step, float gap) {
+    for (int i = 0; i < count; ++i) {
+      int n = randomAct();
+      if (n < 0 || n > 5) {
+        x += gap * step;
+        continue;
+      }
+      if (HasFloorBelow({x, base.y, base.z})) continue;
+      Tree* tree = registry->Spawn<Tree>(SpawnerType::Tree);
+      if (!tree) return;
+      tree->ShowTree(n);
+      float half = tree->CurrentSize().x / 2.0f;
+      x += half * step;
+      tree->MoveWorldPos({x, base.y, base.z});
+      x += half * step;
+    }
+  };
+
+  float rightStart = base.x + inner;
+  if (putTrafficSignal) {
+    if (engine::Transform* signal = registry->Spawn(SpawnerType::TrafficSignal))
+      signal->setPosition(base + engine::V3::right * (w - 0.6f));
+    rightStart = base.x + w - 0.6f;
+  }
+  walk(rightStart, 1.0f, 1.0f);
+  walk(base.x - inner, -1.0f, 1.25f);
+}
+
+Korvane::MapObject* GroundManager::PutMapObj(SpawnerType type, const Vector3& spawnPos, float /*halfWidth*/) {
+  engine::Transform* t = Korvane::SpawnerManager::Instance()->Spawn(type);
+  if (!t) return nullptr;
+  auto* obj = t->GetComponent<Korvane::MapObject>();
+  if (obj)
+    obj->MoveWorldPos(spawnPos);
+  else
+    t->setPosition(spawnPos);
+  if (auto* tree = t->GetComponent<Tree>()) tree->ShowTree(engine::Random::Range(0, 3));
+  return obj;
+}
+
+void GroundManager::UpdateColor(engine::Transform* groundTrans) {
+  auto* ground = groundTrans ? groundTrans->GetComponent<Ground>() : nullptr;
+  auto* r = ground ? dynamic_cast<engine::MeshRenderer*>(ground->TargetRenderer()) : nullptr;
+  if (!r) return;
+  auto* env = EnvironmentManager::Instance();
+  r->setSharedMaterial(stripedPattern ? env->GroundColorMat() : env->GroundColorMat2());
+}
+
+CROSSWAY_REGISTER_COMPONENT(GroundManager);

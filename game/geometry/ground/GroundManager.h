@@ -1,0 +1,50 @@
+#pragma once
+// Lays the piece beside each plain floor: grass strips in two alternating shades and depths
+// (optionally lined with trees and a traffic signal), rivers, side roads, railways, highways.
+
+#include <functional>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Routine.h"
+#include "game/core/SingletonMono.h"
+#include "game/stage/SpawnerType.h"
+#include "game/stage/sides/SideType.h"
+
+class BaseFloor;
+class BaseSide;
+
+namespace Korvane {
+class MapObject;
+}
+
+class GroundManager : public Korvane::SingletonMono<GroundManager> {
+ public:
+  static constexpr float SINK_STRIPED = -1.95f;
+  static constexpr float SINK_PLAIN = -1.9f;
+
+  /// The piece laid at startPos for the floor; none for an unknown side kind or an empty pool.
+  BaseSide* PutGround(BaseFloor* baseFloor, const engine::Vector3& startPos, SideType sideType, bool putTrafficSignal);
+  /// As PutGround, for any map object standing for a floor of that depth.
+  BaseSide* PutGround(Korvane::MapObject* floor, float roadWidth, const engine::Vector3& startPos, SideType sideType,
+                      bool putTrafficSignal);
+
+  /// An object of that kind moved to spawnPos; a tree shows one of its first three models.
+  Korvane::MapObject* PutMapObj(Korvane::SpawnerType type, const engine::Vector3& spawnPos, float halfWidth);
+  /// The strip's shade, by the alternation.
+  void UpdateColor(engine::Transform* groundTrans);
+
+  /// Lines both sides of the player's road with trees, walking outward from centerPos.
+  void Put(float roadWidth, const engine::Vector3& centerPos, int count, bool putTrafficSignal,
+           const std::function<int()>& randomAct);
+
+  bool StripedPattern() const { return stripedPattern; }
+  /// The pool kind a side kind draws from; Null above the last kind.
+  static Korvane::SpawnerType PoolOf(SideType sideType);
+
+ private:
+  engine::Routine PutScenery(float roadWidth, engine::Vector3 centerPos, bool putTrafficSignal);
+  /// True when a floor or the player's road lies under the spot.
+  static bool HasFloorBelow(const engine::Vector3& spot);
+
+  bool stripedPattern = false;
+};

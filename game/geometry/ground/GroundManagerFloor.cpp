@@ -1,0 +1,11 @@
+// The floor-facing entry of the ground manager, built once the floor chain is present.
+#if __has_include("game/stage/BaseFloor.h")
+#include "game/geometry/ground/GroundManager.h"
+#include "game/stage/BaseFloor.h"
+
+BaseSide* GroundManager::PutGround(BaseFloor* baseFloor, const engine::Vector3& startPos, SideType sideType,
+                                   bool putTrafficSignal) {
+  if (!baseFloor) return nullptr;
+  return PutGround(baseFloor, baseFloor->RoadWidth(), startPos, sideType, putTrafficSignal);
+}
+#endif
