@@ -1,0 +1,23 @@
+#pragma once
+// What the road needs of the player: when it starts, restarts and stops, its state and the floor
+// it is on. The player's provider implements it on the object named "Player".
+
+#include "engine/core/Event.h"
+
+class BaseFloor;
+
+class FloorPlayer {
+ public:
+  /// The player's states as the road reads them.
+  enum State { Ignore = 0, Operational = 1, Goal = 2 };
+
+  virtual ~FloorPlayer() = default;
+  virtual engine::Event<>& OnActivateAction() = 0;
+  virtual engine::Event<>& OnReactivateAction() = 0;
+  virtual engine::Event<>& OnDeactivateAction() = 0;
+  virtual int PlayerState() const = 0;
+  virtual BaseFloor* CurrentFloor() const = 0;
+
+  /// The implementation on the scene object named "Player"; none without one.
+  static FloorPlayer* Find();
+};
