@@ -12,6 +12,8 @@ void House::Awake() {
   float mean = (initScale.x + initScale.y + initScale.z) / 3.0f;
   initScale = engine::Vector3(1.0f) * mean * engine::Random::Range(0.7f, 1.0f);
 
+  if (!templateList.empty())
+    templatePath = templateList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templateList.size())))];
   engine::GameObject* model = scenery::BuildModel(templatePath, transform(), "Model", engine::Vector3(5, 6, 5));
   model->setTag("Obstacle");
   model->setLayer(engine::LayerMask::NameToLayer("Obstacle"));
@@ -29,6 +31,7 @@ void House::Reflect(engine::FieldVisitor& v) {
   MapObject::Reflect(v);
   v.Field("initScale", initScale);
   v.Field("template", templatePath);
+  v.Field("templateList", templateList);
 }
 
 CROSSWAY_REGISTER_COMPONENT(House);

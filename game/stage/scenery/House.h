@@ -2,6 +2,7 @@
 // A house beside the road: its model is built at creation, a little smaller or larger each time.
 
 #include <string>
+#include <vector>
 
 #include "game/stage/MapObject.h"
 
@@ -15,4 +16,6 @@ class House : public engine::Script<House, Korvane::MapObject> {
   engine::Vector3 initScale{1.0f};
   /// The house model template.
   std::string templatePath;
+  /// When set, each house picks one of these instead.
+  std::vector<std::string> templateList;
 };

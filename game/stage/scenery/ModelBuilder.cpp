@@ -59,3 +59,14 @@ engine::Bounds LocalBounds(engine::GameObject* model, engine::Transform* space) 
 }
 
 }  // namespace scenery
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/stage/MapModel.h"
+#include "game/stage/MapObject.h"
+
+void AttachedModel::Awake() {
+  engine::GameObject* model = scenery::BuildModel(templatePath, transform(), "Model", engine::Vector3(0.3f, 3, 0.3f));
+  model->AddComponent<Korvane::MapModel>();
+}
+
+CROSSWAY_REGISTER_COMPONENT(AttachedModel);

@@ -20,3 +20,15 @@ engine::GameObject* BuildModel(const std::string& templatePath, engine::Transfor
 engine::Bounds LocalBounds(engine::GameObject* model, engine::Transform* space);
 
 }  // namespace scenery
+
+#include "engine/scene/Script.h"
+
+/// Builds a model template as the child "Model" of its object at creation, with a map model.
+class AttachedModel : public engine::Script<AttachedModel> {
+ public:
+  void Awake() override;
+  void Reflect(engine::FieldVisitor& v) override { v.Field("template", templatePath); }
+
+ private:
+  std::string templatePath;
+};

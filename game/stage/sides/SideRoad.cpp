@@ -1,0 +1,150 @@
+#include "game/stage/sides/SideRoad.h"
+
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/presentation/EnvironmentManager.h"
+#include "game/stage/LevelManager.h"
+#include "game/stage/MapModel.h"
+#include "game/stage/SpawnerManager.h"
+
+using engine::Vector3;
+using Korvane::SpawnerType;
+
+void SideRoad::ActivateFor(Korvane::MapObject* floor, float length, float width, int slope, Interval spawnInterval) {
+  currentLevel = LevelManager::Instance()->CurrentLevel();
+  myFloor = floor;
+  roadLength = length;
+  roadWidth = width;
+  slopeAngle = slope;
+  MapObject::Activate();
+  isCrash = false;
+  speedRate = engine::Mathf::Lerp(0.7f, 1.4f, engine::Random::value());
+  StopSpawn();
+  obstacleCor.handle = StartCoroutine(SpawnObstacle(std::move(spawnInterval)));
+  centerPos = sideFloor ? sideFloor->transform()->position() : MyWorldPos();
+  StartCoroutine(FirstTraffic());
+  UpdateSideRoadColor();
+}
+
+void SideRoad::StopSpawn() {
+  StopCoroutine(obstacleCor.handle);
+  obstacleCor.handle = {};
+}
+
+void SideRoad::UpdateSpawnInterval(Interval interval) {
+  StopSpawn();
+  obstacleCor.handle = StartCoroutine(SpawnObstacle(std::move(interval)));
+}
+
+void SideRoad::OnCrash() {
+  if (isCrash) return;
+  isCrash = true;
+  StopSpawn();
+}
+
+void SideRoad::OnDeactivate() {
+  StopSpawn();
+  BaseSide::OnDeactivate();
+}
+
+void SideRoad::UpdateSideRoadColor() {
+  if (auto* r = dynamic_cast<engine::MeshRenderer*>(sideFloor.get()))
+    r->setSharedMaterial(EnvironmentManager::Instance()->SideRoadMat());
+}
+
+Vector3 SideRoad::GetMaxPos(bool isRight, bool isShift) const {
+  Vector3 p = centerPos + engine::V3::up * 0.02f + (isRight ? engine::V3::right : engine::V3::left) * (roadLength / 2.0f);
+  if (isShift)
+    p += engine::Quat::Euler(static_cast<float>(slopeAngle), 0, 0) * (isRight ? engine::V3::back : engine::V3::forward) *
+         (roadWidth * 0.25f);
+  return p;
+}
+
+SpawnerType SideRoad::ObstacleKind(int level, float v) {
+  if (level < 30) {
+    if (v < 0.2f) return SpawnerType::Taxi;
+    if (v < 0.4f) return SpawnerType::Car;
+    if (v < 0.5f) return SpawnerType::Bus;
+    if (v < 0.7f) return SpawnerType::Police;
+    if (v < 0.9f) return SpawnerType::Truck;
+    return SpawnerType::Truck2;
+  }
+  if (v < 0.2f) return SpawnerType::Car;
+  if (v < 0.4f) return SpawnerType::Taxi;
+  if (v < 0.6f) return SpawnerType::Bus;
+  if (v < 0.7f) return SpawnerType::Truck;
+  if (v < 0.8f) return SpawnerType::Truck2;
+  if (v < 0.88f) return SpawnerType::Truck3;
+  if (v < 0.95f) return SpawnerType::Truck4;
+  return SpawnerType::Truck5;
+}
+
+void SideRoad::PutObstacle(const Vector3& spawnPos, bool isRightLane) {
+  // A draw of exactly 1 belongs to the last kind.
+  float v = std::min(engine::Random::value(), 0.99999f);
+  engine::Transform* t = Korvane::SpawnerManager::Instance()->Spawn(ObstacleKind(currentLevel, v));
+  if (!t) return;
+  t->setPosition(spawnPos + engine::V3::up * 0.3f);
+  t->setEulerAngles({0, isRightLane ? -90.0f : 90.0f, 0});
+  // The vehicle's own start (distance, speed) and the floor's gimmick join here with the traffic.
+}
+
+engine::Routine SideRoad::SpawnObstacle(Interval interval) {
+  const float g = interval ? interval() : 2.0f;
+  co_await engine::WaitForSeconds{engine::Random::Range(0.3f, 2.0f)};
+  while (true) {
+    PutObstacle(GetMaxPos(false, true), false);
+    co_await engine::WaitForSeconds{g};
+    PutObstacle(GetMaxPos(true, true), true);
+    co_await engine::WaitForSeconds{g};
+  }
+}
+
+engine::Routine SideRoad::FirstTraffic() {
+  co_await engine::NextFrame{};
+  for (bool right : {false, true}) {
+    int count = engine::Random::Range(0, 3);
+    Vector3 p = GetMaxPos(right, true);
+    for (int i = 0; i < count; ++i) {
+      p += (right ? engine::V3::left : engine::V3::right) * engine::Random::Range(7.0f, 20.0f);
+      PutObstacle(p, right);
+      co_await engine::NextFrame{};
+    }
+  }
+}
+
+void SideRoad::Reflect(engine::FieldVisitor& v) {
+  BaseSide::Reflect(v);
+  v.Field("sideFloor", sideFloor);
+  v.Field("speedRate", speedRate);
+}
+
+void Highway::Awake() {
+  SideRoad::Awake();
+  if (!pillerParent) return;
+  auto mat = EnvironmentManager::Instance()->TreeMat();
+  for (int i = 0; i < pillerParent->childCount(); ++i)
+    if (auto* r = pillerParent->GetChild(i)->GetComponent<engine::MeshRenderer>()) r->setSharedMaterial(mat);
+}
+
+void Highway::Reflect(engine::FieldVisitor& v) {
+  SideRoad::Reflect(v);
+  v.Field("pillerParent", pillerParent);
+}
+
+void Tunnel::Awake() {
+  if (auto* r = GetComponent<engine::MeshRenderer>()) r->setSharedMaterial(EnvironmentManager::Instance()->TreeMat());
+}
+
+void Tunnel::OnTriggerEnter(engine::Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("Obstacle")) return;
+  auto* model = other->GetComponent<Korvane::MapModel>();
+  if (!model) model = other->gameObject()->GetComponentInParent<Korvane::MapModel>();
+  if (model && model->MapObj()) model->MapObj()->Deactivate();
+}
+
+CROSSWAY_REGISTER_COMPONENT(SideRoad);
+CROSSWAY_REGISTER_COMPONENT(Highway);
+CROSSWAY_REGISTER_COMPONENT(Tunnel);
