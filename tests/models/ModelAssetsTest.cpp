@@ -81,8 +81,7 @@ void ExpectWithin(const Vector3& v, const Vector3& lo, const Vector3& hi, const 
 }
 
 // Loads, instantiates and measures one model; every part must be a known primitive.
-void CheckModel(engine::GameObject* model, const std::string& path, const Vector3& lo,
-                const Vector3& hi) {
+void CheckModel(engine::GameObject* model, const std::string& path, const Vector3& lo, const Vector3& hi) {
   ASSERT_NE(model, nullptr) << path;
   auto meshes = model->transform()->GetComponentsInChildren<engine::MeshFilter>();
   EXPECT_FALSE(meshes.empty()) << path;

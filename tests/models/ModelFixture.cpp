@@ -51,7 +51,8 @@ void ModelTest::SetUpTestSuite() {
 
 ModelTest::ModelTest() {
   // The shipped assets, found from this folder of the source tree.
-  engine::Paths::SetAssetsDir(std::filesystem::path(CROSSWAY_TEST_DATA).parent_path().parent_path().parent_path() / "assets");
+  engine::Paths::SetAssetsDir(std::filesystem::path(CROSSWAY_TEST_DATA).parent_path().parent_path().parent_path() /
+                              "assets");
   engine::Assets::Clear();
   engine::RenderSettings::Reset();
   engine::Screen::SetSize(128, 128);
@@ -67,7 +68,8 @@ engine::GameObject* ModelTest::Place(const std::string& path) {
 engine::Bounds ModelTest::BoundsOf(engine::GameObject* object) {
   engine::Bounds all;
   bool any = false;
-  for (auto* r : object->transform()->GetComponentsInChildren<engine::MeshRenderer>()) Encapsulate(all, any, r->bounds());
+  for (auto* r : object->transform()->GetComponentsInChildren<engine::MeshRenderer>())
+    Encapsulate(all, any, r->bounds());
   for (auto* r : object->transform()->GetComponentsInChildren<engine::SpriteRenderer>())
     Encapsulate(all, any, r->bounds());
   return all;
@@ -97,7 +99,8 @@ Image ModelTest::Shoot(engine::GameObject* object, int width, int height, bool f
   cam->setBackgroundColor(background);
   auto* sun = engine::GameObject::Create("Sun");
   // Light over the viewer's left shoulder.
-  sun->transform()->setEulerAngles(fromBehind ? engine::Vector3(50.0f, 30.0f, 0.0f) : engine::Vector3(45.0f, 140.0f, 0.0f));
+  sun->transform()->setEulerAngles(fromBehind ? engine::Vector3(50.0f, 30.0f, 0.0f)
+                                              : engine::Vector3(45.0f, 140.0f, 0.0f));
   sun->AddComponent<engine::Light>();
   engine::RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1.0f};
 

@@ -13,7 +13,12 @@
 #include <vector>
 
 #include "engine/assets/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Object.h"
 #include "tests/models/ModelFixture.h"
@@ -109,8 +114,8 @@ TEST_F(ModelTest, TrafficIsBrightAndThePoliceCarWhiteAndBlue) {
     Color body;
   };
   const Case cases[] = {
-      {"Model/Traffic/Car", {0.91f, 0.25f, 0.23f}},  {"Model/Traffic/Taxi", {1.0f, 0.76f, 0.12f}},
-      {"Model/Traffic/Bus", {0.18f, 0.48f, 0.9f}},   {"Model/Traffic/Truck", {0.18f, 0.48f, 0.9f}},
+      {"Model/Traffic/Car", {0.91f, 0.25f, 0.23f}},    {"Model/Traffic/Taxi", {1.0f, 0.76f, 0.12f}},
+      {"Model/Traffic/Bus", {0.18f, 0.48f, 0.9f}},     {"Model/Traffic/Truck", {0.18f, 0.48f, 0.9f}},
       {"Model/Traffic/Police", {0.12f, 0.31f, 0.78f}},
   };
   for (const Case& c : cases) {
@@ -129,8 +134,8 @@ TEST_F(ModelTest, TrafficIsBrightAndThePoliceCarWhiteAndBlue) {
 
 TEST_F(ModelTest, EachModelDrawsInAFewBatches) {
   std::vector<std::string> paths;
-  for (const auto* dir : {"Model/Tree", "Model/House", "Model/Stone", "Model/Signal", "Model/Goal", "Model/Traffic",
-                          "Car/Player"})
+  for (const auto* dir :
+       {"Model/Tree", "Model/House", "Model/Stone", "Model/Signal", "Model/Goal", "Model/Traffic", "Car/Player"})
     for (const auto& f : std::filesystem::directory_iterator(engine::Paths::AssetsDir() / dir)) {
       std::string name = f.path().filename().string();
       paths.push_back(std::string(dir) + "/" + name.substr(0, name.find('.')));
@@ -175,8 +180,8 @@ TEST_F(ModelTest, DrawPreviewsAndIcons) {
   if (!previews && !(icons && std::string(icons) == "1")) GTEST_SKIP() << "nothing asked for";
   if (previews) {
     std::filesystem::create_directories(previews);
-    for (const auto* dir : {"Model/Tree", "Model/House", "Model/Stone", "Model/Signal", "Model/Goal",
-                            "Model/Traffic", "Car/Player"})
+    for (const auto* dir :
+         {"Model/Tree", "Model/House", "Model/Stone", "Model/Signal", "Model/Goal", "Model/Traffic", "Car/Player"})
       for (const auto& f : std::filesystem::directory_iterator(engine::Paths::AssetsDir() / dir)) {
         std::string name = f.path().filename().string();
         name = name.substr(0, name.find('.'));
@@ -196,6 +201,62 @@ TEST_F(ModelTest, DrawPreviewsAndIcons) {
         }
         engine::Object::DestroyImmediate(m);
       }
+  }
+  if (previews) {
+    // A street as the player sees it: the models side by side at their true scale.
+    auto put = [&](const std::string& path, engine::Vector3 at, float heading, const char* skin = nullptr) {
+      engine::GameObject* m = Place(path);
+      if (!m) return;
+      m->transform()->setPosition(at);
+      m->transform()->setEulerAngles({0.0f, heading, 0.0f});
+      if (skin) Paint(m, skin);
+      for (auto* r : m->transform()->GetComponentsInChildren<engine::MeshRenderer>()) {
+        const std::string& part = r->gameObject()->name();
+        if (part.starts_with("Leaves") && part != "LeavesDark") r->material()->setColor({0.24f, 0.61f, 0.31f, 1});
+      }
+    };
+    auto flat = [&](engine::Vector3 at, engine::Vector3 size, engine::Color c) {
+      auto* go = engine::GameObject::Create("Ground");
+      go->transform()->setPosition(at);
+      go->transform()->setLocalScale(size);
+      go->AddComponent<engine::MeshFilter>()->setSharedMesh(engine::Primitives::Get(engine::PrimitiveType::Cube));
+      go->AddComponent<engine::MeshRenderer>()->material()->setColor(c);
+    };
+    flat({0, -0.5f, 20}, {60, 1, 80}, {0.55f, 0.82f, 0.49f, 1});
+    flat({0, -0.49f, 20}, {3.3f, 1, 80}, {0.42f, 0.45f, 0.5f, 1});
+    for (float z : {6.0f, 13.5f, 24.0f}) flat({0, -0.48f, z}, {60, 1, 3}, {0.5f, 0.52f, 0.57f, 1});
+    put("Car/Player/Car100010", {0, 0, 0}, 0, "Car/Textures/Car100010_0");
+    put("Model/Traffic/Taxi", {-4.0f, 0, 5.4f}, 90);
+    put("Model/Traffic/Police", {3.5f, 0, 6.6f}, -90);
+    put("Model/Traffic/Bus", {-1.0f, 0, 13.0f}, 90);
+    put("Model/Traffic/Truck3", {6.0f, 0, 14.1f}, -90);
+    put("Model/Traffic/Car", {-7.0f, 0, 24.0f}, 90);
+    put("Model/Goal/GoalArch", {0, 0, 28.0f}, 0);
+    const char* trees[] = {"Round", "Cone", "TallCone", "Bush", "TwoTone", "Palm"};
+    for (int i = 0; i < 12; ++i) {
+      float z = -3.0f + (i / 2) * 3.0f + (i % 2) * 1.5f;
+      if (z > 4.0f && z < 8.0f) continue;
+      put(std::string("Model/Tree/") + trees[i % 6], {(i % 2 ? 1 : -1) * (2.6f + (i % 3) * 0.8f), 0, z}, i * 25.0f);
+    }
+    put("Model/House/House2", {-9.0f, 0, 2.0f}, 90);
+    put("Model/House/House3", {9.5f, 0, 9.0f}, -90);
+    put("Model/House/House4", {-9.0f, 0, 18.0f}, 90);
+    auto* camObject = engine::GameObject::Create("Camera");
+    camObject->transform()->setPosition({0, 19.0f, -8.0f});
+    camObject->transform()->setEulerAngles({50, 0, 0});
+    auto* cam = camObject->AddComponent<engine::Camera>();
+    cam->setFieldOfView(45);
+    cam->setBackgroundColor({0.81f, 0.94f, 0.85f, 1});
+    engine::RenderSettings::fog = true;
+    engine::RenderSettings::fogColor = {0.81f, 0.94f, 0.85f, 1};
+    engine::RenderSettings::fogStartDistance = 15;
+    engine::RenderSettings::fogEndDistance = 45;
+    auto* sun = engine::GameObject::Create("Sun");
+    sun->transform()->setEulerAngles({50, 30, 0});
+    sun->AddComponent<engine::Light>();
+    engine::RenderSettings::ambientLight = {0.45f, 0.45f, 0.5f, 1.0f};
+    auto pixels = world->system<engine::RenderSystem>().RenderPixels(540, 960);
+    ASSERT_TRUE(engine::WritePng(std::string(previews) + "/Street.png", 540, 960, pixels));
   }
   if (icons && std::string(icons) == "1") {
     for (const auto& car : ReadJson("Config/VehicleSort")) {
