@@ -1,0 +1,54 @@
+#pragma once
+// The praise for collecting a whole group of collectables: a phrase that pops up over the car with
+// particles and a sound, follows the car and fades away.
+
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Script.h"
+
+namespace engine {
+class AudioClip;
+class ParticleSystem;
+}  // namespace engine
+namespace Korvane {
+class TargetTracker;
+class BaseTextParts;
+}  // namespace Korvane
+
+/// Turns its object to face the way the main camera faces while enabled.
+class Billboard : public engine::Script<Billboard> {
+ public:
+  void OnEnable() override { Face(); }
+  void LateUpdate() override { Face(); }
+
+ private:
+  void Face();
+};
+
+class PraiseEffect : public engine::Script<PraiseEffect> {
+ public:
+  static constexpr float kLateSeconds = 1.0f;
+  static constexpr float kFadeSeconds = 0.6f;
+  static constexpr float kRiseSeconds = 0.3f;
+  static constexpr float kVolume = 0.6f;
+
+  engine::Ref<Korvane::TargetTracker> targetTracker;
+  engine::Ref<Korvane::BaseTextParts> phraseText;
+  engine::Ref<Billboard> billboard;
+  engine::Ref<engine::ParticleSystem> particles;
+  std::shared_ptr<engine::AudioClip> praiseSE;
+
+  void Awake() override;
+  virtual void PlayEffect(const engine::Vector3& position);
+  void Reflect(engine::FieldVisitor& v) override;
+
+ private:
+  engine::Routine WaitParticles();
+  engine::Routine Late();
+  void HidePhrase();
+  engine::RoutineHandle lateAct;
+  engine::RoutineHandle particleAct;
+};
