@@ -1,5 +1,4 @@
-// The floor-facing entry of the ground manager, built once the floor chain is present.
-#if __has_include("game/stage/BaseFloor.h")
+// The floor-facing entry of the ground manager.
 #include "game/geometry/ground/GroundManager.h"
 #include "game/stage/BaseFloor.h"
 
@@ -8,4 +7,3 @@ BaseSide* GroundManager::PutGround(BaseFloor* baseFloor, const engine::Vector3& 
   if (!baseFloor) return nullptr;
   return PutGround(baseFloor, baseFloor->RoadWidth(), startPos, sideType, putTrafficSignal);
 }
-#endif

@@ -1,9 +1,8 @@
-// The floor-facing entries of the side roads, built once the floor chain is present.
+// The floor-facing entries of the side roads.
 #include "game/stage/sides/SideRoad.h"
 
 #include "engine/render/MeshRenderer.h"
 
-#if __has_include("game/stage/BaseFloor.h")
 #include "engine/core/Random.h"
 #include "game/geometry/ground/GroundManager.h"
 #include "game/stage/BaseFloor.h"
@@ -19,7 +18,3 @@ void Highway::Activate(BaseFloor* floor, Interval /*spawnInterval*/) {
   speedRate = engine::Random::Range(2.0f, 2.5f);
   GroundManager::Instance()->PutGround(floor, floor->EndPos(), SideType::MapObjGround, false);
 }
-#else
-void SideRoad::Activate(BaseFloor*, Interval) {}
-void Highway::Activate(BaseFloor*, Interval) {}
-#endif

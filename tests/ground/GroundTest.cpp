@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/geometry/ground/Ground.h"
+#include "game/geometry/ground/GroundManager.h"
+#include "game/presentation/EnvironmentManager.h"
+#include "game/stage/SpawnerManager.h"
+#include "game/stage/scenery/Tree.h"
+#include "game/stage/sides/SideRoad.h"
+#include "tests/stage/StageFixture.h"
+
+using engine::Vector3;
+using Korvane::MapObject;
+using Korvane::SpawnerType;
+
+namespace {
+
+std::filesystem::path Shipped() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+}
+
+class Strips : public stage_testing::StageTest {
+ protected:
+  Strips() : StageTest(Shipped()) {}
+
+  MapObject* Floor(const Vector3& pos, float pitch) {
+    auto* go = engine::GameObject::Create("Floor");
+    go->transform()->setPosition(pos);
+    go->transform()->setEulerAngles({pitch, 0, 0});
+    return go->AddComponent<MapObject>();
+  }
+};
+
+TEST_F(Strips, ConsecutiveGroundStripsAlternateShadeAndDepth) {
+  auto* gm = GroundManager::Instance();
+  auto* env = EnvironmentManager::Instance();
+  MapObject* floor = Floor({0, 0, 0}, 0);
+  std::vector<BaseSide*> strips;
+  for (int i = 0; i < 3; ++i) strips.push_back(gm->PutGround(floor, 3, {0, 0, 3.0f * i}, SideType::Ground, false));
+  for (auto* s : strips) ASSERT_NE(s, nullptr);
+  const float depth[] = {-1.9f, -1.95f, -1.9f};
+  const std::shared_ptr<engine::Material>* mats[] = {&env->GroundColorMat2(), &env->GroundColorMat(),
+                                                     &env->GroundColorMat2()};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(strips[i]->MyWorldPos().y, depth[i], 1e-5f) << i;
+    EXPECT_FLOAT_EQ(strips[i]->MyWorldPos().z, 3.0f * i);
+    auto* r = dynamic_cast<engine::MeshRenderer*>(static_cast<Ground*>(strips[i])->TargetRenderer());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->sharedMaterial(), *mats[i]) << i;
+  }
+  EXPECT_NE(env->GroundColorMat()->color(), env->GroundColorMat2()->color());
+
+  // On a pitched floor the strip takes the pitch and sinks along its own up.
+  MapObject* sloped = Floor({0, 0, 20}, 10);
+  BaseSide* s = gm->PutGround(sloped, 3, {0, 1, 20}, SideType::Ground, false);
+  Vector3 up = s->MyTrans()->up();
+  EXPECT_NEAR(s->MyWorldRotation().x, 10.0f, 1e-3f);
+  Vector3 moved = s->MyWorldPos() - Vector3(0, 1, 20);
+  EXPECT_NEAR(glm::length(moved), 1.95f, 1e-4f);
+  EXPECT_NEAR(glm::dot(glm::normalize(moved), -up), 1.0f, 1e-4f);
+}
+
+TEST_F(Strips, EachSideKindDrawsFromItsPoolAndUnknownKindsLayNothing) {
+  struct Case {
+    int side;
+    SpawnerType pool;
+  };
+  for (Case c : {Case{0, SpawnerType::Ground}, Case{1, SpawnerType::Ground}, Case{2, SpawnerType::Waterway},
+                 Case{3, SpawnerType::SideRoad}, Case{4, SpawnerType::RailRoad}, Case{5, SpawnerType::HighwayRoad},
+                 Case{6, SpawnerType::HighRoundabout}, Case{7, SpawnerType::Null}})
+    EXPECT_EQ(GroundManager::PoolOf(static_cast<SideType>(c.side)), c.pool) << c.side;
+
+  engine::LogCapture log;
+  MapObject* floor = Floor({0, 0, 0}, 0);
+  EXPECT_EQ(GroundManager::Instance()->PutGround(floor, 3, {0, 0, 0}, static_cast<SideType>(7), false), nullptr);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FALSE(GroundManager::Instance()->StripedPattern()) << "nothing laid, the alternation stays";
+
+  // A street piece keeps the floor's pitch but is not sunk.
+  MapObject* sloped = Floor({0, 0, 0}, -8);
+  BaseSide* street = GroundManager::Instance()->PutGround(sloped, 3, {0, 2, 6}, SideType::Road, false);
+  ASSERT_NE(dynamic_cast<SideRoad*>(street), nullptr);
+  EXPECT_EQ(street->MyWorldPos(), Vector3(0, 2, 6));
+  EXPECT_NEAR(street->MyWorldRotation().x, 352.0f, 1e-3f);
+}
+
+class TreeLines : public Strips {
+ protected:
+  std::vector<Tree*> ActiveTrees() {
+    std::vector<Tree*> out;
+    if (auto* pool = Korvane::SpawnerManager::Instance()->GetSpawner(SpawnerType::Tree))
+      for (auto* t : pool->GetCurrentActiveObjList()) out.push_back(t->GetComponent<Tree>());
+    return out;
+  }
+};
+
+TEST_F(TreeLines, TreesLineBothSidesOutwardWithGaps) {
+  std::deque<int> draws = {6, 0, 1, 0, 9, 2};  // right: gap, tree, tree; left: tree, gap, tree
+  auto act = [&] {
+    int n = draws.front();
+    draws.pop_front();
+    return n;
+  };
+  const Vector3 centre{1000, 0.21f, 30};
+  GroundManager::Instance()->Put(3.0f, centre, 3, false, act);
+  EXPECT_TRUE(draws.empty());
+
+  std::vector<Tree*> trees = ActiveTrees();
+  ASSERT_EQ(trees.size(), 4u);
+  std::sort(trees.begin(), trees.end(), [](Tree* a, Tree* b) { return a->MyWorldPos().x < b->MyWorldPos().x; });
+  auto half = [&](int i) { return trees[i]->CurrentSize().x / 2.0f; };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_GT(half(i), 0.1f);
+    EXPECT_NEAR(trees[i]->MyWorldPos().y, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(trees[i]->MyWorldPos().z, 30.0f);
+  }
+  const float inner = 3.3f / 2.0f + 0.3f;
+  // Left, outermost first: model 2 beyond a gap of 1.25, then model 0 at the inner edge.
+  EXPECT_EQ(trees[0]->CurrentNum(), 2);
+  EXPECT_EQ(trees[1]->CurrentNum(), 0);
+  float x = 1000 - inner - half(1);
+  EXPECT_NEAR(trees[1]->MyWorldPos().x, x, 1e-3f);
+  x -= half(1) + 1.25f + half(0);
+  EXPECT_NEAR(trees[0]->MyWorldPos().x, x, 1e-3f);
+  // Right: a gap of 1, then model 0 and model 1 side by side.
+  EXPECT_EQ(trees[2]->CurrentNum(), 0);
+  EXPECT_EQ(trees[3]->CurrentNum(), 1);
+  x = 1000 + inner + 1.0f + half(2);
+  EXPECT_NEAR(trees[2]->MyWorldPos().x, x, 1e-3f);
+  x += half(2) + half(3);
+  EXPECT_NEAR(trees[3]->MyWorldPos().x, x, 1e-3f);
+}
+
+TEST_F(TreeLines, ASpotOverAFloorGetsNoTreeAndTheWalkStaysThere) {
+  const Vector3 centre{1000, 0.21f, 60};
+  auto* blocker = engine::GameObject::Create("Road");
+  blocker->setLayer(engine::LayerMask::NameToLayer("PlayerRoad"));
+  blocker->transform()->setPosition({1000 + 3.3f / 2 + 0.3f, -0.5f, 60});
+  blocker->AddComponent<engine::BoxCollider>()->setSize({0.5f, 1, 3});
+  Frames(1);
+
+  int drawn = 0;
+  GroundManager::Instance()->Put(3.0f, centre, 3, false, [&] {
+    ++drawn;
+    return 0;
+  });
+  EXPECT_EQ(drawn, 6);
+  std::vector<Tree*> trees = ActiveTrees();
+  ASSERT_EQ(trees.size(), 3u) << "the right side never gets past the floor";
+  for (Tree* t : trees) EXPECT_LT(t->MyWorldPos().x, 1000.0f);
+}
+
+TEST_F(TreeLines, ASignalShiftsTheRightSideOutward) {
+  engine::LogCapture log;
+  GroundManager::Instance()->Put(3.0f, {1000, 0.21f, 90}, 1, true, [] { return 0; });
+  // The shipped table has the signal's pool; the tree right of it starts at w - 0.6.
+  std::vector<Tree*> trees = ActiveTrees();
+  ASSERT_EQ(trees.size(), 2u);
+  Tree* right = trees[0]->MyWorldPos().x > 1000 ? trees[0] : trees[1];
+  EXPECT_NEAR(right->MyWorldPos().x, 1000 + 3.3f - 0.6f + right->CurrentSize().x / 2, 1e-3f);
+  auto* signals = Korvane::SpawnerManager::Instance()->GetSpawner(SpawnerType::TrafficSignal);
+  ASSERT_NE(signals, nullptr);
+  auto list = signals->GetCurrentActiveObjList();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_NEAR(list[0]->position().x, 1000 + 3.3f - 0.6f, 1e-4f);
+  EXPECT_NEAR(list[0]->position().y, 0.0f, 1e-5f);
+}
+
+TEST_F(TreeLines, ATreeShowsOneClampedModelTurnsOnActivationAndLeavesAFloor) {
+  Tree* tree = Korvane::SpawnerManager::Instance()->Spawn<Tree>(SpawnerType::Tree);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->TreeList().size(), 6u);
+  struct Case {
+    int asked, shown;
+  };
+  for (Case c : {Case{3, 3}, Case{-4, 0}, Case{42, 5}}) {
+    tree->ShowTree(c.asked);
+    EXPECT_EQ(tree->CurrentNum(), c.shown);
+    for (int i = 0; i < 6; ++i)
+      for (auto* r : tree->TreeList()[i]->MyRendererList()) EXPECT_EQ(r->enabled(), i == c.shown) << c.asked << " " << i;
+  }
+  std::set<int> headings;
+  for (int i = 0; i < 60; ++i) {
+    tree->Deactivate();
+    tree->Activate(SpawnerType::Tree);
+    headings.insert(static_cast<int>(std::lround(tree->MyWorldRotation().y)));
+  }
+  EXPECT_EQ(headings, (std::set<int>{0, 25, 50, 75, 100}));
+
+  tree->MoveWorldPos({500, 0, 500});
+  auto* floor = engine::GameObject::Create("Floor");
+  floor->setTag("Floor");
+  floor->setLayer(engine::LayerMask::NameToLayer("Floor"));
+  floor->transform()->setPosition({500, 0.5f, 500});
+  floor->AddComponent<engine::BoxCollider>()->setSize({3, 1, 3});
+  Frames(5);
+  EXPECT_FALSE(tree->gameObject()->activeSelf()) << "a tree on a floor goes back to its pool";
+}
+
+}  // namespace
