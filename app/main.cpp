@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/Session.h"
+#include "app/StageViewer.h"
 #include "app/WindowedRunner.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  for (const char* unserved : {"--bot", "--stage"}) {
+  for (const char* unserved : {"--bot"}) {
     bool given = (std::string(unserved) == "--bot" && options.bot) ||
                  (std::string(unserved) == "--stage" && !options.stage.empty());
     if (given) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     }
   }
   app::ConfigureProcess(options);
+  if (!options.stage.empty()) return app::RunStageViewer(options);
   if (options.headless) return app::RunHeadless(options);
   return app::RunWindowed(options);
 }

@@ -8,7 +8,6 @@
 
 class AirSpace : public engine::Script<AirSpace, BaseFloor> {
  public:
-  void Awake() override;
   void OnActivate() override;
   void OnDeactivate() override;
   void Place(const LevelTable::Floor& floorInfo) override;
