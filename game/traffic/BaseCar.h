@@ -26,6 +26,7 @@ class BaseCar : public engine::Script<BaseCar, Obstacle> {
   /// Plays the horn when the player's near-miss zone touches the car.
   virtual void OnNearMissAreaEnter(engine::Collider* other);
 
+  void setHornSound(std::shared_ptr<engine::AudioClip> clip) { hornSound = std::move(clip); }
   void ShowLights();
   void HideLights();
 

@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Time.h"
 #include "game/core/KorvaneVibration.h"
+#include "game/player/PlayerHooks.h"
 #include "game/presentation/camera/CameraProvider.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/stage/LevelManager.h"
@@ -95,11 +96,8 @@ void Obstacle::StraightMove(float dt) {
   movingDistance += step;
 }
 
-void Obstacle::UseWayPoints(WayPointSource source) { wayPointMover = std::move(source); }
-
 void Obstacle::WayPointMove(float dt) {
-  if (!wayPointMover) return;
-  Vector3 next = wayPointMover(currentSpeed);
+  Vector3 next = wayPointMover.GetNextPoint(currentSpeed, dt);
   Vector3 position = rb ? rb->position() : MyWorldPos();
   Vector3 target{next.x, position.y, next.z};
   Vector3 newPos = V3::Lerp(position, target, 3.0f * dt);
@@ -148,7 +146,7 @@ void Obstacle::Stop(engine::Transform* /*oppTrans*/) {
 void Obstacle::OnCrashToPlayer(engine::Transform* playerTrans) {
   ShakeCamera(1.0f, 0.2f);
   if (auto* vibration = Korvane::KorvaneVibration::Instance()) vibration->HeavyVibrate();
-  if (gameOverHandler) gameOverHandler();
+  PlayerHooks::GameOver();
   Roll(playerTrans);
 }
 

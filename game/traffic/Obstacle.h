@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Object.h"
+#include "game/player/WayPointMover.h"
 #include "game/stage/BaseFloor.h"
 #include "game/stage/FloorGimmick.h"
 #include "game/stage/MapModel.h"
@@ -17,9 +18,6 @@ class Obstacle : public engine::Script<Obstacle, Korvane::MapObject>, public Flo
  public:
   static constexpr const char* OBSTACLE_LAYER = "Obstacle";
   static constexpr const char* CRASHED_LAYER = "CrashedObstacle";
-
-  /// What a crash into the player ends the run with; the game controller installs its game over.
-  static inline std::function<void()> gameOverHandler;
 
   void Awake() override;
   void OnActivate() override;
@@ -38,9 +36,8 @@ class Obstacle : public engine::Script<Obstacle, Korvane::MapObject>, public Flo
   virtual void OnCrashBarrier(const engine::Vector3& centerPos);
   void Lanch() override;
 
-  /// Waypoint movement: the follower hands out the next point for a speed each step.
-  using WayPointSource = std::function<engine::Vector3(float moveSpeed)>;
-  void UseWayPoints(WayPointSource source);
+  /// The follower that leads the vehicle while it is not driving straight.
+  WayPointMover& GetWayPointMover() { return wayPointMover; }
 
   bool IsCrash() const { return isCrash; }
   bool IsKinematic() const { return isKinematic; }
@@ -75,7 +72,7 @@ class Obstacle : public engine::Script<Obstacle, Korvane::MapObject>, public Flo
   engine::Ref<engine::ParticleSystem> explosionEffect;
   engine::Ref<Korvane::MapModel> mapModel;
   bool isKinematic = true;
-  WayPointSource wayPointMover;
+  WayPointMover wayPointMover;
   bool isCrash = false;
   /// The template's constraints, back on each activation after a roll freed them.
   int initConstraints = 0;

@@ -56,7 +56,7 @@ engine::Routine ObstacleSpawner::FirstTrafficRoutine() {
   for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
   int count = engine::Random::Range(1, 4);
   engine::Vector3 pos = MyWorldPos();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && !isCrash; ++i) {
     pos += Forward() * engine::Random::Range(8.0f, 20.0f);
     Spawn(pos);
     co_await engine::NextFrame{};
