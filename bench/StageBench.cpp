@@ -1,7 +1,10 @@
-// Road foundations: pool turnover, building a corner strip, and reading a level list cold.
+// Road foundations: pool turnover, building a corner strip, reading a level list cold, and the
+// frames of a long level while floors are added ahead and removed behind.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/assets/Assets.h"
@@ -13,6 +16,7 @@
 #include "game/stage/MapModel.h"
 #include "game/stage/MapObject.h"
 #include "game/stage/SpawnerManager.h"
+#include "game/stage/StageManager.h"
 #include "game/stage/StageTable.h"
 
 namespace {
@@ -73,5 +77,54 @@ void BM_LoadLevelListCold(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadLevelListCold)->Unit(benchmark::kMillisecond);
+
+// A 100-floor level with slopes and corners is built at once; then every frame adds one floor
+// ahead and removes one behind, as a player crossing a floor a frame would. worst_ms is the
+// slowest of those frames. With argument 0 the roadside trees are left out, which shows the
+// chain's own share of the frame.
+void BM_FloorChainFrames(benchmark::State& state) {
+  const bool withTrees = state.range(0) != 0;
+  engine::LogCapture quiet;
+  engine::Time::Reset();
+  engine::World world;
+  auto table = std::make_shared<LevelTable>();
+  table->name = "Bench";
+  const LineType kinds[] = {LineType::Building, LineType::Road, LineType::None, LineType::Signal, LineType::Road};
+  for (int i = 0; i < 400; ++i) {
+    LevelTable::Floor f(kinds[i % 5], i % 23 < 4 ? 5 : (i % 23 < 8 ? -5 : 0));
+    f.horizontalAngle = (i / 17) % 2 ? 90 : 0;
+    f.step = i % 41 == 40 ? 1 : 0;
+    table->floorList->push_back(f);
+  }
+  auto* registry = Korvane::SpawnerManager::Instance();
+  if (!withTrees && registry->Table()) {
+    auto table2 = std::make_shared<Korvane::SpawnerTable>(*registry->Table());
+    std::erase_if(table2->infoList, [](const auto& info) { return info.type == Korvane::SpawnerType::Tree; });
+    registry->UseTable(table2);
+  }
+  StageCreater* creater = StageManager::Instance()->GetStageCreater();
+  auto build = std::chrono::steady_clock::now();
+  creater->CreateStage(table);
+  const double buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build).count();
+  world.Frame(1.0f / 60.0f);
+  int now = creater->CurrentEndFloor()->TotalFloorId() + 6;
+  double worst = 0.0, total = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    StageManager::Instance()->CreateNextFloor();
+    creater->ThroughFloor(++now);
+    world.Frame(1.0f / 60.0f);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    worst = std::max(worst, ms);
+    total += ms;
+    ++frames;
+  }
+  if (!creater->GoalFloor() && creater->IsCreatedAllFloor()) state.SkipWithError("the level did not build");
+  state.counters["build_ms"] = buildMs;
+  state.counters["worst_ms"] = worst;
+  state.counters["mean_ms"] = frames ? total / frames : 0.0;
+}
+BENCHMARK(BM_FloorChainFrames)->Arg(0)->Arg(1)->Iterations(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace
