@@ -22,7 +22,9 @@ void WayPointMover::UpdateBezier() {
   currentLength = engine::V3::Distance(currentPoint, nextPoint);
 }
 
-engine::Vector3 WayPointMover::GetNextPoint(float moveSpeed) { return GetNextPoint(moveSpeed, engine::Time::deltaTime()); }
+engine::Vector3 WayPointMover::GetNextPoint(float moveSpeed) {
+  return GetNextPoint(moveSpeed, engine::Time::deltaTime());
+}
 
 engine::Vector3 WayPointMover::GetNextPoint(float moveSpeed, float deltaTime) {
   if (currentLength <= 0.0f) {

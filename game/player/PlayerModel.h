@@ -1,0 +1,64 @@
+#pragma once
+// The visible car: builds the model of the chosen car and skin with its collision capsule, keeps
+// the point a continue puts the car back at, and turns the model into a wreck on a crash.
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/scene/Script.h"
+#include "game/player/ActorBases.h"
+
+namespace engine {
+class BoxCollider;
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace Korvane {
+class MapObject;
+}
+class BaseFloor;
+class PlayerProvider;
+
+class PlayerModel : public engine::Script<PlayerModel, Korvane::ActorModel> {
+ public:
+  static constexpr const char* Key = "PlayerModel";
+
+  void Awake() override;
+
+  void Prepare();
+  void ChangeModel();
+  void Init() override {}
+  /// Takes the new model object (none keeps the current one).
+  void UpdateModel(engine::GameObject* newModel);
+  void Activate();
+  void Deactivate(Korvane::MapObject* opp, float speedRate);
+  void OnSubmerged();
+  void OnFrameOut();
+  void Reactivate();
+
+  engine::GameObject* Model() const { return model.get(); }
+  engine::Transform* MyModelTrans() const;
+  engine::BoxCollider* CrashBox() const;
+  const engine::Vector3& PrevPos() const { return prevPos; }
+  const engine::Vector3& PrevForward() const { return prevForward; }
+  engine::Vector3 MyLocalPos() const;
+  void setMyLocalPos(const engine::Vector3& p);
+
+  /// Floors a car may not be put back on: those over a gap or water, and steep ones.
+  static bool IsUnsafeFloor(const BaseFloor* floor);
+  /// Pitch of a rotation's Euler angles, in [0, 360).
+  static float PitchOf(const engine::Quaternion& q);
+
+  void Reflect(engine::FieldVisitor& v) override;
+
+ private:
+  void SetRespawn(const engine::Vector3& pos, const engine::Vector3& forward);
+
+  engine::Ref<PlayerProvider> provider;
+  engine::Ref<engine::GameObject> model;
+  engine::PhysicMaterial physicMat;
+  engine::Vector3 prevPos{0.0f};
+  engine::Vector3 prevForward{0.0f, 0.0f, 1.0f};
+  engine::Ref<engine::BoxCollider> boxCollider;
+};
