@@ -197,8 +197,9 @@ TEST_F(FloorChainTest, ThePlayerMovesOnOnlyWhenLeavingTheFarEdgePoint) {
     EXPECT_EQ(floor->IsReached(p), s.reached) << s.z;
   }
   // Moving away but still short of the next floor's near edge.
+  BaseFloor* next = floor->NextFloor;
   floor->Init(floor->PrevFloor, floor->MyFloorInfo(), 40, 3, 0, floor->TotalFloorId());
-  floor->NextFloor = Chain(c)[7];
+  floor->SetNextFloor(next);
   p->setPosition({0, 0, 9});
   EXPECT_FALSE(floor->IsReached(p));
   p->setPosition({0, 0, 8});
