@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/player/PlayerProvider.h"
 
@@ -11,6 +12,9 @@ void PlayerCollider::Reflect(engine::FieldVisitor& v) {
   v.Field("autoCollectPos", autoCollectPos);
   v.Field("colliderSize", colliderSize);
 }
+
+engine::Collider* PlayerCollider::MyCollider() const { return myCollider.get(); }
+engine::GameObject* PlayerCollider::AutoCollectObj() const { return autoCollectObj.get(); }
 
 void PlayerCollider::Awake() {
   provider = GetComponent<PlayerProvider>();
@@ -82,3 +86,5 @@ void PlayerCollider::StopAutoCollect() {
 void PlayerCollider::OnCollisionEnter(const engine::Collision& collision) {
   if (PlayerProvider* p = provider.get()) p->OnCollideEnter(collision.gameObject);
 }
+
+CROSSWAY_REGISTER_COMPONENT(PlayerCollider);

@@ -28,8 +28,8 @@ class PlayerCollider : public engine::Script<PlayerCollider> {
   void RunAutoCollect();
   void StopAutoCollect();
 
-  engine::Collider* MyCollider() const { return myCollider.get(); }
-  engine::GameObject* AutoCollectObj() const { return autoCollectObj.get(); }
+  engine::Collider* MyCollider() const;
+  engine::GameObject* AutoCollectObj() const;
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/economy/CarManager.h"
 #include "game/player/PlayerMover.h"
@@ -62,6 +63,8 @@ void PlayerModel::UpdateModel(engine::GameObject* newModel) {
   capsule->setRadius(0.5f);
   capsule->setMaterial(physicMat);
 }
+
+engine::GameObject* PlayerModel::Model() const { return model.get(); }
 
 engine::BoxCollider* PlayerModel::CrashBox() const { return boxCollider.get(); }
 
@@ -169,3 +172,5 @@ void PlayerModel::Reactivate() {
     m->transform()->setLocalRotation(engine::Quat::identity);
   }
 }
+
+CROSSWAY_REGISTER_COMPONENT(PlayerModel);

@@ -37,7 +37,7 @@ class PlayerModel : public engine::Script<PlayerModel, Korvane::ActorModel> {
   void OnFrameOut();
   void Reactivate();
 
-  engine::GameObject* Model() const { return model.get(); }
+  engine::GameObject* Model() const;
   engine::Transform* MyModelTrans() const;
   engine::BoxCollider* CrashBox() const;
   const engine::Vector3& PrevPos() const { return prevPos; }

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/audio/Config.h"
@@ -83,6 +84,8 @@ void PlayerMover::Reset() { Init(); }
 float PlayerMover::CurrentSpeedRate() const {
   return baseMaxSpeed > 0 ? engine::Mathf::Clamp01(currentSpeed / static_cast<float>(baseMaxSpeed)) : 0.0f;
 }
+
+BaseFloor* PlayerMover::CurrentFloor() const { return currentFloor.get(); }
 
 void PlayerMover::setCurrentFloor(BaseFloor* floor) { currentFloor = floor; }
 
@@ -382,3 +385,5 @@ void PlayerMover::Land() {
   StopCoroutine(airCor);
   SetPitch(FloorPitch());
 }
+
+CROSSWAY_REGISTER_COMPONENT(PlayerMover);

@@ -46,7 +46,7 @@ class PlayerMover : public engine::Script<PlayerMover, Korvane::ActorMover> {
   /// Heading of a direction in degrees.
   static float GetAngleXZ(const engine::Vector3& vec);
 
-  BaseFloor* CurrentFloor() const { return currentFloor.get(); }
+  BaseFloor* CurrentFloor() const;
   void setCurrentFloor(BaseFloor* floor);
   float CurrentSpeed() const { return currentSpeed; }
   float CurrentSpeedRate() const;

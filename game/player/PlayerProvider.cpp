@@ -1,11 +1,10 @@
 #include "game/player/PlayerProvider.h"
 
-#include <any>
-
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/audio/Config.h"
@@ -25,6 +24,7 @@
 #include "game/stage/BaseFloor.h"
 #include "game/stage/MapModel.h"
 #include "game/stage/MapObject.h"
+#include "game/traffic/Obstacle.h"
 
 namespace {
 constexpr float kJumpDelay = 0.2f;
@@ -114,7 +114,7 @@ void PlayerProvider::OnCollide(Korvane::MapObject* opp) {
   if (!onCrashedObstacleAction.empty()) onCrashedObstacleAction();
   Deactivate(opp);
   // The vehicle plays its own side of the crash and ends the run.
-  if (opp && opp->gameObject()) opp->gameObject()->SendMessage("OnCrashToPlayer", std::any(transform()));
+  if (auto* vehicle = dynamic_cast<Obstacle*>(opp)) vehicle->OnCrashToPlayer(transform());
   TaskManager::Instance()->Collect(TaskType::Smashup, 1);
   AchievementManager::Instance()->Collect(CarManager::Instance()->CurCarID(), AchievementType::Smashup, 1);
 }
@@ -270,3 +270,5 @@ engine::Routine PlayerProvider::JumpRoutine() {
   isAir = true;
   if (!onJumpAction.empty()) onJumpAction();
 }
+
+CROSSWAY_REGISTER_COMPONENT(PlayerProvider);

@@ -1,6 +1,7 @@
 #include "game/player/PlayerState.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/core/AppConst.h"
 #include "game/core/KorvaneVibration.h"
 #include "game/player/PlayerHooks.h"
@@ -103,3 +104,5 @@ engine::Routine PlayerState::PowerUpVibration() {
     co_await engine::WaitForSeconds(kSlowPulseInterval);
   }
 }
+
+CROSSWAY_REGISTER_COMPONENT(PlayerState);
