@@ -78,6 +78,17 @@ std::unique_ptr<Display> Display::Create(const DisplayOptions& options) {
   }
   // No X server on headless machines: SDL's offscreen driver gives a GL context without one.
   if (options.offscreen && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (!options.offscreen && !std::getenv("SDL_VIDEODRIVER")) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland)) {
+      // Without a display SDL would quietly fall back to an invisible window.
+      Log::Error("display: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); use --headless");
+      return nullptr;
+    }
+    // Asking for the one that is there keeps SDL from probing the other and printing its failure.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+  }
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
