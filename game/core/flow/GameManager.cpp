@@ -21,8 +21,11 @@
 #include "game/localization/Localization.h"
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/player/PlayerHooks.h"
+#include "game/player/PlayerCollider.h"
 #include "game/player/PlayerProvider.h"
 #include "game/scoring/ScoreManager.h"
+#include "game/scoring/collectables/CollectableSpawners.h"
+#include "game/scoring/collectables/Collectables.h"
 #include "game/stage/Goal.h"
 #include "game/stage/LevelManager.h"
 #include "game/stage/StageManager.h"
@@ -107,6 +110,10 @@ void GameManager::Fetch() {
 void GameManager::EnableToStartGame() {
   if (PlayerProvider* p = playerProvider.get()) {
     p->Prepare();
+    // The magnet trigger the car made pulls coins.
+    if (PlayerCollider* c = p->Collider())
+      if (engine::GameObject* magnet = c->AutoCollectObj(); magnet && !magnet->GetComponent<AutoCollectCoin>())
+        magnet->AddComponent<AutoCollectCoin>();
     p->Init();
   }
   PrepareGame();
@@ -114,6 +121,8 @@ void GameManager::EnableToStartGame() {
 
 void GameManager::PrepareGame() {
   PushWindowIfPresent(UI_MAIN);
+  // Floors find their gimmicks by path while the stage is built.
+  BaseGimmick::LoadAll();
   StageManager::Instance()->CreateStage();
 }
 
