@@ -11,6 +11,9 @@
 #include "game/economy/CarManager.h"
 #include "game/player/PlayerMover.h"
 #include "game/player/PlayerProvider.h"
+#include "game/presentation/camera/CameraProvider.h"
+#include "game/presentation/camera/TargetTracker.h"
+#include "game/presentation/camera/TargetTrackingCamera.h"
 #include "game/stage/BaseFloor.h"
 #include "game/stage/MapObject.h"
 
@@ -171,6 +174,8 @@ void PlayerModel::Reactivate() {
     m->transform()->setLocalPosition(engine::V3::zero);
     m->transform()->setLocalRotation(engine::Quat::identity);
   }
+  if (auto* camera = Korvane::CameraProvider::Instance())
+    if (auto* tracking = dynamic_cast<Korvane::TargetTrackingCamera*>(camera->Tracker())) tracking->Reactivate();
 }
 
 CROSSWAY_REGISTER_COMPONENT(PlayerModel);

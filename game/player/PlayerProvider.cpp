@@ -12,6 +12,7 @@
 #include "game/core/GMessage.h"
 #include "game/core/KorvaneVibration.h"
 #include "game/core/ObjectSearcher.h"
+#include "game/core/flow/GameManager.h"
 #include "game/economy/AchievementManager.h"
 #include "game/economy/CarManager.h"
 #include "game/economy/TaskManager.h"
@@ -73,6 +74,10 @@ void PlayerProvider::Prepare() {
   if (playerModel) playerModel->Prepare();
   if (playerMover) playerMover->Prepare();
   if (playerCollider) playerCollider->Prepare();
+  if (auto* game = engine::World::current().FindObjectOfType<GameManager>()) {
+    game->OnGoal.Remove(this, &PlayerProvider::OnGoal);
+    game->OnGoal.Add(this, &PlayerProvider::OnGoal);
+  }
 }
 
 void PlayerProvider::Init() {
