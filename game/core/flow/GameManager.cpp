@@ -53,6 +53,7 @@ void GameManager::DeclareHandlers(engine::Handlers<GameManager>& h) {
 
 void GameManager::OnAwake() {
   SingletonMono::OnAwake();
+  Instance();  // held from now on, so that Peek() answers for the items on the road
   playerProvider = engine::World::current().FindObjectOfType<PlayerProvider>();
   engine::Time::setTargetFrameRate(60);
   continuedCount = 0;
