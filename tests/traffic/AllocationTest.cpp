@@ -1,0 +1,64 @@
+// Driving traffic allocates nothing. The crossing floats without a ground, so that the only
+// physics work is the vehicles' own moves; contacts and vehicles leaving their pools are the
+// physics world's business and are measured, not held to zero, here.
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "game/traffic/ObstacleSpawner.h"
+#include "tests/traffic/TrafficFixture.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// The replaced new takes from malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace traffic_testing {
+namespace {
+
+class AllocationTest : public TrafficTest {};
+
+TEST_F(AllocationTest, DrivingTrafficAllocatesNothingPerFrame) {
+  engine::Physics::setGravity(engine::V3::zero);
+  std::vector<ObstacleSpawner*> generators;
+  for (int i = 0; i < 6; ++i) {
+    BaseFloor* floor = Floor({0, 0, 3.0f * static_cast<float>(i)});
+    auto* g = engine::GameObject::Create("Generator");
+    const bool right = i % 2 == 0;
+    g->transform()->setPosition({right ? 20.0f : -20.0f, 0.3f, 3.0f * static_cast<float>(i)});
+    g->transform()->setEulerAngles({0, right ? -90.0f : 90.0f, 0});
+    generators.push_back(g->AddComponent<ObstacleSpawner>());
+    generators.back()->Activate(
+        floor, 0.2f, [] { return 3.0f; }, false);  // 16.5 s on the road
+  }
+  Frames(60 * 20);  // every pool has grown to what the crossing needs
+  const long steady = allocations.load();
+  Frames(60 * 10);
+  std::printf("steady crossing: %.2f allocations a frame, from vehicles leaving their pools\n",
+              static_cast<double>(allocations.load() - steady) / 600.0);
+  for (auto* g : generators) g->OnCrash();
+  Frames(60 * 4);  // the generators' routines wake once more and end
+  ASSERT_FALSE(world->FindObjectsOfType<Obstacle>().empty());
+  const long before = allocations.load();
+  Frames(60 * 2);
+  const long made = allocations.load() - before;
+  EXPECT_FALSE(world->FindObjectsOfType<Obstacle>().empty()) << "still driving";
+  EXPECT_EQ(made, 0);
+}
+
+}  // namespace
+}  // namespace traffic_testing
