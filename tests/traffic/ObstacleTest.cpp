@@ -166,5 +166,27 @@ TEST_F(ObstacleTest, BarrierBlowsTheVehicleAwayFromItsCentre) {
   for (auto* light : static_cast<BaseCar*>(car)->Lights()) EXPECT_TRUE(light->LightRenderer()->enabled());
 }
 
+TEST_F(ObstacleTest, AFloorsSpawnStartsTheVehicleOnItsLane) {
+  struct Case {
+    bool isRightLane;
+    float forwardX;
+  };
+  for (Case c : {Case{true, -1}, Case{false, 1}}) {
+    SCOPED_TRACE(c.isRightLane);
+    CountingFloor* floor = Floor({0, 0, 6});
+    floor->SpawnObstacle(SpawnerType::Taxi, {c.isRightLane ? 20.0f : -20.0f, 0, 6}, c.isRightLane, 40, 0.5f);
+    Obstacle* car = nullptr;
+    for (Obstacle* o : world->FindObjectsOfType<Obstacle>())
+      if (o->MyFloor() == floor) car = o;
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(car->Forward().x, c.forwardX, 1e-4f);
+    EXPECT_FLOAT_EQ(car->MaxDistance(), 40);
+    EXPECT_FLOAT_EQ(car->CurrentSpeed(), 5);
+    EXPECT_EQ(car->MyTotalFloorId(), floor->TotalFloorId());
+    car->Crash(nullptr);
+    EXPECT_EQ(floor->crashes, 1);
+  }
+}
+
 }  // namespace
 }  // namespace traffic_testing
