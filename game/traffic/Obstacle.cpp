@@ -52,6 +52,7 @@ void Obstacle::OnActivate() {
     rb->setUseGravity(true);
   }
   canMove = true;
+  isThrown = false;
   if (mapModel) mapModel->Show();
 }
 
@@ -164,6 +165,8 @@ void Obstacle::Roll(engine::Transform* playerTrans) {
 }
 
 void Obstacle::Lanch() {
+  if (isThrown) return;
+  isThrown = true;
   Stop(nullptr);
   Vector3 target = MyWorldPos() + V3::forward * 5.0f + V3::up * 4.0f;
   MyTrans()->Rotate(V3::right, 40.0f, engine::Space::World);
@@ -178,6 +181,8 @@ void Obstacle::Lanch() {
 }
 
 void Obstacle::OnCrashBarrier(const Vector3& centerPos) {
+  if (isThrown) return;
+  isThrown = true;
   Stop(nullptr);
   Vector3 dir = V3::Normalize(MyWorldPos() - centerPos);
   Vector3 target = MyWorldPos() + dir * 2.0f + V3::up * 4.0f;

@@ -74,6 +74,8 @@ class Obstacle : public engine::Script<Obstacle, Korvane::MapObject>, public Flo
   bool isKinematic = true;
   WayPointMover wayPointMover;
   bool isCrash = false;
+  /// Launched or blown away in this life: it scores and explodes once.
+  bool isThrown = false;
   /// The template's constraints, back on each activation after a roll freed them.
   int initConstraints = 0;
 };

@@ -140,8 +140,12 @@ TEST_F(ObstacleTest, LaunchScoresTenTimesTheShownLevelOnceAndExplodesBackIntoThe
   Vector3 start = car->MyWorldPos();
   car->Lanch();
   EXPECT_FALSE(car->MyMapModel()->MyCollider()->enabled());
-  Frames(30);
+  Frames(10);
+  car->Lanch();  // every blast around the car reaches it again
+  Frames(20);
   EXPECT_EQ(score->CurrentScore - before, 70);
+  car->Lanch();
+  car->OnCrashBarrier({0, 0, 0});
   EXPECT_NEAR(car->MyWorldPos().z, start.z + 5, 0.01f);
   EXPECT_NEAR(car->MyWorldPos().y, start.y + 4, 0.01f);
   Frames(60);
