@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/config/RemoteConfig.h"
+#include "game/core/GameLayers.h"
 #include "game/core/Singleton.h"
 #include "game/persistence/PlayerPrefsManager.h"
 
@@ -32,6 +33,7 @@ void ConfigureProcess(const Options& options) {
 }
 
 bool LoadMainScene(engine::World& world) {
+  Korvane::GameLayers::Configure();
   engine::Assets::UseForScenes(world);
   return world.LoadSceneImmediate("Main");
 }

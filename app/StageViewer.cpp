@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/core/GameLayers.h"
 #include "game/presentation/EnvironmentManager.h"
 #include "game/stage/BaseFloor.h"
 #include "game/stage/SpawnerManager.h"
@@ -63,6 +64,7 @@ int RunStageViewer(const Options& options) {
   std::unique_ptr<engine::Display> display;
   int status = 0;
   {
+    Korvane::GameLayers::Configure();
     engine::World world;
     world.system<engine::RenderSystem>().setAutoRender(false);
 

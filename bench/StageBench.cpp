@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/core/GameLayers.h"
 #include "game/geometry/MeshMaker.h"
 #include "game/stage/MapModel.h"
 #include "game/stage/MapObject.h"
@@ -86,6 +87,7 @@ void BM_FloorChainFrames(benchmark::State& state) {
   const bool withTrees = state.range(0) != 0;
   engine::LogCapture quiet;
   engine::Time::Reset();
+  Korvane::GameLayers::Configure();
   engine::World world;
   auto table = std::make_shared<LevelTable>();
   table->name = "Bench";

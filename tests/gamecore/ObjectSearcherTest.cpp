@@ -65,3 +65,21 @@ TEST_F(ObjectSearcherTest, RaysAndSweeps) {
 }
 
 }  // namespace
+
+#include "game/core/GameLayers.h"
+
+namespace {
+
+TEST(GameLayersTest, SceneryFeelsOnlyTheRoad) {
+  Physics::ResetSettings();
+  Korvane::GameLayers::Configure();
+  const int scenery = LayerMask::NameToLayer("Scenery");
+  EXPECT_TRUE(Physics::LayersCollide(scenery, LayerMask::NameToLayer("Floor")));
+  EXPECT_TRUE(Physics::LayersCollide(scenery, LayerMask::NameToLayer("PlayerRoad")));
+  for (const char* other : {"Default", "Scenery", "Obstacle", "Player"})
+    EXPECT_FALSE(Physics::LayersCollide(scenery, LayerMask::NameToLayer(other))) << other;
+  EXPECT_TRUE(Physics::LayersCollide(LayerMask::NameToLayer("Player"), LayerMask::NameToLayer("Obstacle")));
+  Physics::ResetSettings();
+}
+
+}  // namespace

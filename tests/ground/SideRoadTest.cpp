@@ -135,20 +135,14 @@ TEST_F(Streets, ACrashSilencesOnlyItsOwnStreetUntilTheNextActivation) {
   EXPECT_GT(AtEnds(0).size(), aBefore);
 }
 
-TEST_F(Streets, WithoutVehiclePoolsEachRequestIsReportedAndNothingBreaks) {
+TEST_F(Streets, TheShippedPoolsPutVehiclesOnTheStreetWithoutErrors) {
   UseAssets(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets");
   SideRoad* side = Street({0, 0, 0});
   engine::LogCapture log;
   side->ActivateFor(floor, 40, 3, 0, [] { return 1.0f; });
-  Frames(60 * 3);
-  ASSERT_FALSE(log.lines().empty());
-  int missing = 0;
-  for (const auto& l : log.lines()) {
-    if (l.text.find("missing template") != std::string::npos) continue;
-    EXPECT_EQ(l.text.rfind("error. has't ", 0), 0u) << l.text;
-    ++missing;
-  }
-  EXPECT_GE(missing, 2) << "one line per request";
+  Watch(60 * 3);
+  for (const auto& l : log.lines()) EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+  EXPECT_GE(AtEnds(0).size(), 2u) << "vehicles enter from both ends";
   EXPECT_FALSE(side->IsCrash());
 }
 

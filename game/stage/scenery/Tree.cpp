@@ -24,6 +24,8 @@ void Tree::Awake() {
     for (size_t i = 0; i < modelList.size(); ++i) {
       engine::GameObject* model =
           scenery::BuildModel(modelList[i], transform(), "Model" + std::to_string(i), engine::Vector3(1.2f, 2.5f, 1.2f));
+      // The trigger sits on the model: keep it on the tree's layer, which only meets the road.
+      model->setLayer(gameObject()->layer());
       auto* tm = model->AddComponent<TreeModel>();
       std::vector<engine::Renderer*> renderers;
       model->GetComponentsInChildren<engine::Renderer>(renderers, true);
