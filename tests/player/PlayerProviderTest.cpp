@@ -112,20 +112,18 @@ TEST_F(PlayerProviderTest, ModeChangesAreRaisedOnlyWhenTheModeChanges) {
 }
 
 TEST_F(PlayerProviderTest, WallAndWaterEndTheRunHalfASecondLater) {
-  struct Case {
-    const char* what;
-    void (PlayerProvider::*hazard)();
-    int EventLog::*raised;
-  };
-  for (const Case c : {Case{"wall", &PlayerProvider::OnCrashedWall, &EventLog::wall},
-                       Case{"water", &PlayerProvider::OnSubmerged, &EventLog::submerged}}) {
-    SCOPED_TRACE(c.what);
+  for (const bool wall : {true, false}) {
+    SCOPED_TRACE(wall ? "wall" : "water");
     BuildRoad(12);
     MakeCar();
     car->PowerUp();
     gameOvers = 0;
-    (car->*c.hazard)();
-    EXPECT_EQ(events.*c.raised, 1);
+    if (wall)
+      car->OnCrashedWall();
+    else
+      car->OnSubmerged();
+    EXPECT_EQ(wall ? events.wall : events.submerged, 1);
+    EXPECT_EQ(wall ? events.submerged : events.wall, 0);
     EXPECT_EQ(events.becomeNormal, 1);
     EXPECT_EQ(events.deactivate, 1);
     EXPECT_EQ(events.lastOpp, nullptr);
