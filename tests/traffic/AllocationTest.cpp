@@ -1,6 +1,6 @@
-// Driving traffic allocates nothing. The crossing floats without a ground, so that the only
-// physics work is the vehicles' own moves; contacts and vehicles leaving their pools are the
-// physics world's business and are measured, not held to zero, here.
+// Driving traffic allocates nothing. The crossing floats without a ground and its police lamps
+// are dark, so that the only engine work is the vehicles' own moves; contacts, renderers switching
+// and vehicles leaving their pools are the engine's business and are measured, not held to zero.
 
 #include <atomic>
 #include <cstdio>
@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "game/traffic/ObstacleSpawner.h"
+#include "game/traffic/PatLamp.h"
 #include "tests/traffic/TrafficFixture.h"
 
 namespace {
 std::atomic<long> allocations{0};
 }  // namespace
 
+// The sanitizers bring their own allocator; counting is for plain builds.
+#ifndef __SANITIZE_ADDRESS__
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -26,6 +29,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+#endif
 
 namespace traffic_testing {
 namespace {
@@ -33,6 +37,9 @@ namespace {
 class AllocationTest : public TrafficTest {};
 
 TEST_F(AllocationTest, DrivingTrafficAllocatesNothingPerFrame) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "allocations are not counted under the sanitizers";
+#endif
   engine::Physics::setGravity(engine::V3::zero);
   std::vector<ObstacleSpawner*> generators;
   for (int i = 0; i < 6; ++i) {
@@ -48,9 +55,10 @@ TEST_F(AllocationTest, DrivingTrafficAllocatesNothingPerFrame) {
   Frames(60 * 20);  // every pool has grown to what the crossing needs
   const long steady = allocations.load();
   Frames(60 * 10);
-  std::printf("steady crossing: %.2f allocations a frame, from vehicles leaving their pools\n",
+  std::printf("steady crossing: %.2f allocations a frame, from vehicles leaving their pools and lamps switching\n",
               static_cast<double>(allocations.load() - steady) / 600.0);
   for (auto* g : generators) g->OnCrash();
+  for (PatLamp* lamp : world->FindObjectsOfType<PatLamp>()) lamp->Deactivate();
   Frames(60 * 4);  // the generators' routines wake once more and end
   ASSERT_FALSE(world->FindObjectsOfType<Obstacle>().empty());
   const long before = allocations.load();
