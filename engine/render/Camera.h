@@ -9,6 +9,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/LayerMask.h"
 #include "engine/render/Ray.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Script.h"
 
@@ -25,6 +26,8 @@ struct EnumNames<CameraClearFlags> {
 
 class Camera : public Script<Camera> {
  public:
+  RenderListSlot renderListSlot;
+
   /// The first enabled camera tagged "MainCamera", or none.
   static Camera* main();
   /// Every enabled camera, in the order they were enabled.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/scene/Script.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ struct EnumNames<LightType> {
 
 class Light : public Script<Light> {
  public:
+  RenderListSlot renderListSlot;
+
   static const std::vector<Light*>& allLights();
 
   LightType type() const { return type_; }

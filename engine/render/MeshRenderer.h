@@ -12,6 +12,7 @@
 
 #include "engine/core/MeshData.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderLists.h"
 #include "engine/scene/Script.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ class Renderer : public Behaviour {
   virtual Bounds bounds() const = 0;
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int v) { sortingOrder_ = v; }
+
+  RenderListSlot renderListSlot;
 
  protected:
   int sortingOrder_ = 0;

@@ -1,28 +1,38 @@
 #pragma once
 // Enabled render components of every live world, kept as they enable and disable, so the renderer
-// never walks the object trees. Adding and removing are constant time (pools switch thousands of
-// renderers on and off); the list keeps the order of enabling, closing its gaps when next read.
+// never walks the object trees. Adding and removing take constant time and allocate nothing once
+// the list has grown (pools switch thousands of renderers on and off); the list keeps the order
+// of enabling and closes its gaps when next read.
 
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
+
+/// Where a component stands in its render list; a copy stands nowhere.
+struct RenderListSlot {
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t index = kNone;
+  RenderListSlot() = default;
+  RenderListSlot(const RenderListSlot&) {}
+  RenderListSlot& operator=(const RenderListSlot&) { return *this; }
+};
 
 template <class T>
 class RenderList {
  public:
   static void Add(T* c) {
     State& s = state();
-    if (s.index.count(c)) return;
-    s.index.emplace(c, s.list.size());
+    if (c->renderListSlot.index != RenderListSlot::kNone) return;
+    c->renderListSlot.index = s.list.size();
     s.list.push_back(c);
   }
   static void Remove(T* c) {
     State& s = state();
-    auto it = s.index.find(c);
-    if (it == s.index.end()) return;
-    s.list[it->second] = nullptr;
-    s.index.erase(it);
+    size_t& at = c->renderListSlot.index;
+    if (at == RenderListSlot::kNone) return;
+    s.list[at] = nullptr;
+    at = RenderListSlot::kNone;
     s.holes = true;
   }
   static std::vector<T*>& items() {
@@ -34,7 +44,6 @@ class RenderList {
  private:
   struct State {
     std::vector<T*> list;
-    std::unordered_map<T*, size_t> index;
     bool holes = false;
   };
   static State& state() {
@@ -45,7 +54,7 @@ class RenderList {
     size_t w = 0;
     for (T* c : s.list)
       if (c) {
-        s.index[c] = w;
+        c->renderListSlot.index = w;
         s.list[w++] = c;
       }
     s.list.resize(w);
