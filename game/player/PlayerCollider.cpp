@@ -33,7 +33,7 @@ void PlayerCollider::OnDestroy() {
   }
 }
 
-void PlayerCollider::Prepare() {
+void PlayerCollider::FindCollider() {
   myCollider = nullptr;
   // The model's capsule: the first solid shape below the car, not the magnet trigger.
   for (engine::Collider* c : GetComponentsInChildren<engine::Collider>(true))
@@ -41,6 +41,10 @@ void PlayerCollider::Prepare() {
       myCollider = c;
       break;
     }
+}
+
+void PlayerCollider::Prepare() {
+  FindCollider();
   if (autoCollectObj) return;
   engine::GameObject* magnet = engine::GameObject::Create("AutoCollect");
   magnet->setLayer(engine::LayerMask::NameToLayer("Player"));

@@ -21,6 +21,8 @@ class PlayerCollider : public engine::Script<PlayerCollider> {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
   void Prepare();
+  /// Takes the current model's capsule as the car's shape.
+  void FindCollider();
   void Init();
   void Reactivate();
   void OnGoal();

@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/economy/CarManager.h"
+#include "game/player/PlayerCollider.h"
 #include "game/player/PlayerMover.h"
 #include "game/player/PlayerProvider.h"
 #include "game/presentation/camera/CameraProvider.h"
@@ -65,6 +66,8 @@ void PlayerModel::UpdateModel(engine::GameObject* newModel) {
   capsule->setCenter({0.0f, 0.47f, 0.0f});
   capsule->setRadius(0.5f);
   capsule->setMaterial(physicMat);
+  // A car changed during play keeps its shape switched by the collider part.
+  if (auto* collider = GetComponent<PlayerCollider>()) collider->FindCollider();
 }
 
 engine::GameObject* PlayerModel::Model() const { return model.get(); }

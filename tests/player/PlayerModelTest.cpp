@@ -35,6 +35,7 @@ TEST_F(PlayerModelTest, TheChosenCarIsBuiltWithItsCapsule) {
   Frames(1);
   EXPECT_NE(Model()->Model(), model);
   EXPECT_EQ(car->GetComponentsInChildren<engine::CapsuleCollider>().size(), 1u);
+  EXPECT_EQ(car->Collider()->MyCollider(), Model()->Model()->GetComponent<engine::CapsuleCollider>());
 }
 
 TEST_F(PlayerModelTest, AnObstacleCrashRecordsTheRespawnPointAndSpinsTheWreckByItsSide) {
