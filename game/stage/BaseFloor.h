@@ -61,9 +61,11 @@ class BaseFloor : public engine::Script<BaseFloor, Korvane::MapObject> {
 
   void Reflect(engine::FieldVisitor& v) override;
 
- protected:
-  /// The record's gimmick, when one is registered under its path.
+  /// The record's gimmick, when one is registered under its path (side pieces tell it of the
+  /// vehicles they put on the floor).
   FloorGimmick* Gimmick() const;
+
+ protected:
 
   float roadLength = 40.0f;
   float roadWidth = 3.0f;

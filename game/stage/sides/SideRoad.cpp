@@ -5,6 +5,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/presentation/EnvironmentManager.h"
+#include "game/stage/BaseFloor.h"
+#include "game/stage/FloorGimmick.h"
 #include "game/stage/LevelManager.h"
 #include "game/stage/MapModel.h"
 #include "game/stage/SpawnerManager.h"
@@ -55,10 +57,11 @@ void SideRoad::UpdateSideRoadColor() {
 }
 
 Vector3 SideRoad::GetMaxPos(bool isRight, bool isShift) const {
-  Vector3 p = centerPos + engine::V3::up * 0.02f + (isRight ? engine::V3::right : engine::V3::left) * (roadLength / 2.0f);
+  Vector3 p =
+      centerPos + engine::V3::up * 0.02f + (isRight ? engine::V3::right : engine::V3::left) * (roadLength / 2.0f);
   if (isShift)
-    p += engine::Quat::Euler(static_cast<float>(slopeAngle), 0, 0) * (isRight ? engine::V3::back : engine::V3::forward) *
-         (roadWidth * 0.25f);
+    p += engine::Quat::Euler(static_cast<float>(slopeAngle), 0, 0) *
+         (isRight ? engine::V3::back : engine::V3::forward) * (roadWidth * 0.25f);
   return p;
 }
 
@@ -88,7 +91,11 @@ void SideRoad::PutObstacle(const Vector3& spawnPos, bool isRightLane) {
   if (!t) return;
   t->setPosition(spawnPos + engine::V3::up * 0.3f);
   t->setEulerAngles({0, isRightLane ? -90.0f : 90.0f, 0});
-  // The vehicle's own start (distance, speed) and the floor's gimmick join here with the traffic.
+  auto* floor = dynamic_cast<BaseFloor*>(myFloor.get());
+  if (!floor) return;
+  if (auto* vehicle = t->GetComponent<FloorVehicle>()) vehicle->Init(floor, floor->RoadLength(), speedRate);
+  if (FloorGimmick* gimmick = floor->Gimmick())
+    if (auto* obstacle = t->GetComponent<Korvane::MapObject>()) gimmick->OnSpawnObstacle(obstacle);
 }
 
 engine::Routine SideRoad::SpawnObstacle(Interval interval) {
