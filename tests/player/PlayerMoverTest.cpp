@@ -192,6 +192,22 @@ TEST_F(PlayerMoverTest, KnockBackFollowsTheObstacleAtRestAndTheCarAtFullSpeed) {
   }
 }
 
+TEST_F(PlayerMoverTest, LandingTakesTheFloorsPitchAndStopsTheFall) {
+  BuildRoad(12);
+  MakeCar(3);
+  floors[3]->transform()->setRotation(engine::Quat::Euler(-12.0f, 0.0f, 0.0f));
+  body->setRotation(engine::Quat::Euler(25.0f, 0.0f, 0.0f));
+  body->setVelocity({0.0f, -4.0f, 2.0f});
+  mover->Jump();
+  mover->Land();
+  float pitch = car->transform()->eulerAngles().x;
+  if (pitch > 180.0f) pitch -= 360.0f;
+  EXPECT_NEAR(pitch, -12.0f, 0.01f);
+  EXPECT_EQ(body->velocity(), engine::V3::zero);
+  EXPECT_EQ(body->constraints(),
+            engine::RigidbodyConstraints::FreezeRotationY | engine::RigidbodyConstraints::FreezeRotationZ);
+}
+
 TEST_F(PlayerMoverTest, HeadingOfADirection) {
   EXPECT_NEAR(PlayerMover::GetAngleXZ({0, 0, 1}), 0.0f, 1e-4f);
   EXPECT_NEAR(PlayerMover::GetAngleXZ({1, 0, 0}), 90.0f, 1e-4f);

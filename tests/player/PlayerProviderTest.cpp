@@ -168,10 +168,13 @@ TEST_F(PlayerProviderTest, ShortLossOfContactIsABumpALongerOneAJump) {
   Frames(18);  // 0.3 s
   EXPECT_EQ(events.jump, 1);
   EXPECT_TRUE(car->IsAir());
+  using C = engine::RigidbodyConstraints;
+  EXPECT_EQ(body->constraints(), C::FreezeRotation | C::FreezePositionX);
   body->setPosition(car->MyWorldPos() - Vector3(0, 3, 0));
   Frames(2);
   EXPECT_EQ(events.land, 1);
   EXPECT_FALSE(car->IsAir());
+  EXPECT_EQ(body->constraints(), C::FreezeRotationY | C::FreezeRotationZ);
 }
 
 TEST_F(PlayerProviderTest, ContinueClearsTrafficNearTheRespawnPointAndWaitsForATouch) {
