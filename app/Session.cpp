@@ -10,9 +10,11 @@
 #include "engine/scene/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/config/RemoteConfig.h"
+#include "game/core/AppConst.h"
 #include "game/core/GameLayers.h"
 #include "game/core/Singleton.h"
 #include "game/persistence/PlayerPrefsManager.h"
+#include "game/persistence/Settings.h"
 
 namespace app {
 
@@ -20,6 +22,7 @@ void ConfigureProcess(const Options& options) {
   if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
   if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
   engine::Random::InitState(options.seed);
+  if (auto link = Settings::Get("share.link")) AppConst::SHARE_LINK = *link;
   if (options.headless) {
     // No display and no sound card; sound is mixed in memory in step with simulated time, so a
     // run repeats exactly.

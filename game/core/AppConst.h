@@ -1,5 +1,5 @@
 #pragma once
-// Game constants, set once at start. SHARE_LINK comes from the settings ("share.link").
+// Game constants, set once at start. SHARE_LINK may be replaced by the setting "share.link".
 
 #include <string>
 
