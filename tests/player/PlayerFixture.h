@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/GameLayers.h"
 #include "game/core/Singleton.h"
 #include "game/player/PlayerCollider.h"
 #include "game/player/PlayerHooks.h"
@@ -70,6 +71,7 @@ class PlayerTest : public persistence_testing::PrefsTest {
     Korvane::Singleton<ConfigManager>::Destroy();
     Korvane::Singleton<ConfigManager>::Instance()->Load();
     engine::Physics::ResetSettings();
+    Korvane::GameLayers::Configure();
     engine::Input::Reset();
     engine::Input::SetTouchSupported(true);
     PlayerHooks::Clear();
