@@ -467,6 +467,12 @@ struct PhysicsWorld::Impl {
     AddRec(*c.own);
   }
 
+  /// Objects out of the world (a body whose only solid collider is switched off) have no
+  /// broadphase entry to update.
+  void UpdateAabb(btCollisionObject* o) {
+    if (o && o->getBroadphaseHandle()) dynamics.updateSingleAabb(o);
+  }
+
   btRigidBody* BodyOf(const RigidSlot& g) const {
     return g.body ? static_cast<btRigidBody*>(g.body->object.get()) : nullptr;
   }
@@ -623,7 +629,7 @@ struct PhysicsWorld::Impl {
     for (ColliderSlot* m : g.members)
       if (m->own && m->own->kind == BodyRec::Kind::Follower) {
         m->own->object->setWorldTransform(pose * m->local);
-        dynamics.updateSingleAabb(m->own->object.get());
+        UpdateAabb(m->own->object.get());
       }
   }
 
@@ -633,7 +639,7 @@ struct PhysicsWorld::Impl {
     btTransform pose = Pose(g.rb->transform());
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
-    dynamics.updateSingleAabb(body);
+    UpdateAabb(body);
     PlaceFollowers(g, pose);
   }
 
@@ -665,12 +671,12 @@ struct PhysicsWorld::Impl {
       switch (c.rec->kind) {
         case BodyRec::Kind::Static:
           c.rec->object->setWorldTransform(ColliderPose(c));
-          dynamics.updateSingleAabb(c.rec->object.get());
+          UpdateAabb(c.rec->object.get());
           break;
         case BodyRec::Kind::Follower:
           c.local = RelativePose(c.owner->rb->transform(), c);
           c.rec->object->setWorldTransform(ColliderPose(c));
-          dynamics.updateSingleAabb(c.rec->object.get());
+          UpdateAabb(c.rec->object.get());
           break;
         case BodyRec::Kind::Body: {
           if (t == c.owner->rb->transform()) {
@@ -682,7 +688,7 @@ struct PhysicsWorld::Impl {
               std::fabs(std::fabs(local.getRotation().dot(c.local.getRotation())) - 1.0f) > 1e-6f) {
             c.local = local;
             c.rec->compound->updateChildTransform(c.childIndex, local, true);
-            dynamics.updateSingleAabb(c.rec->object.get());
+            UpdateAabb(c.rec->object.get());
           }
           break;
         }

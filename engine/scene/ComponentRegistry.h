@@ -31,5 +31,5 @@ class ComponentRegistry {
 #define CROSSWAY_REGISTER_COMPONENT_CAT2(a, b) a##b
 #define CROSSWAY_REGISTER_COMPONENT_CAT(a, b) CROSSWAY_REGISTER_COMPONENT_CAT2(a, b)
 #define CROSSWAY_REGISTER_COMPONENT(T)                                                               \
-  [[maybe_unused]] static const bool CROSSWAY_REGISTER_COMPONENT_CAT(crosswayRegistered, __LINE__) = \
+  [[maybe_unused]] static const bool CROSSWAY_REGISTER_COMPONENT_CAT(crosswayRegistered, __COUNTER__) = \
       ::engine::ComponentRegistry::Register<T>()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/CapsuleCollider.h"
 #include "tests/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -243,6 +244,55 @@ TEST_F(BodyTest, TimeScaleSlowsThePhysicsStep) {
   Time::setTimeScale(1.0f);
   EXPECT_NEAR(Time::fixedTime(), 0.04f, 1e-5f);
   EXPECT_NEAR(rb->velocity().y, -9.81f * 0.04f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+class BodyWithoutSolidTest : public testing_support::SceneTest {};
+
+// A body whose only solid collider is switched off has left the world; moving it must neither
+// crash nor lose the move, whether it is dynamic or kinematic and whether the collider sits on
+// the body's object or below it.
+TEST_F(BodyWithoutSolidTest, MovingABodyWhoseOnlyColliderIsOffIsSafe) {
+  using namespace engine;
+  struct Case {
+    const char* name;
+    bool kinematic;
+    bool onChild;
+  };
+  const Case cases[] = {{"dynamic, child", false, true},
+                        {"kinematic, child", true, true},
+                        {"dynamic, same object", false, false},
+                        {"kinematic, same object", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Physics::ResetSettings();
+    world->system<PhysicsWorld>();
+    GameObject* car = GameObject::Create("car");
+    auto* rb = car->AddComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setIsKinematic(c.kinematic);
+    GameObject* shell = car;
+    if (c.onChild) {
+      shell = GameObject::Create("shell");
+      shell->transform()->SetParent(car->transform());
+    }
+    auto* capsule = shell->AddComponent<CapsuleCollider>();
+    Frames(1);
+    capsule->setEnabled(false);
+    rb->setPosition({0, 0, 5});
+    Frames(1);
+    rb->setPosition({0, 0, 6});
+    rb->MovePosition({0, 0, 7});
+    Frames(2);
+    EXPECT_NEAR(car->transform()->position().z, 7.0f, 1e-4f);
+    capsule->setEnabled(true);
+    Frames(1);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 7}, 0.1f).size(), 1u) << "back in the world where the body now is";
+    Object::DestroyImmediate(car);
+  }
 }
 
 }  // namespace
