@@ -318,6 +318,7 @@ struct PhysicsWorld::Impl {
     Vector3 point;
     Vector3 normal;  // toward a
     float separation;
+    size_t order;  // as Bullet reported it: ties keep that order
   };
   std::vector<Pair> pairs, nextPairs, exits;
   std::vector<Touch> touches;
@@ -819,11 +820,16 @@ struct PhysicsWorld::Impl {
           std::swap(s0, s1);
           normal = -normal;
         }
-        touches.push_back({s0->id, s1->id, s0->collider, s1->collider, trigger, point, normal, pt.getDistance()});
+        touches.push_back(
+            {s0->id, s1->id, s0->collider, s1->collider, trigger, point, normal, pt.getDistance(), touches.size()});
       }
     }
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& x, const Touch& y) { return x.aId != y.aId ? x.aId < y.aId : x.bId < y.bId; });
+    // A full order sorts in place; a stable sort would take a buffer every step.
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+      if (x.aId != y.aId) return x.aId < y.aId;
+      if (x.bId != y.bId) return x.bId < y.bId;
+      return x.order < y.order;
+    });
   }
 
   void UpdatePairs() {
