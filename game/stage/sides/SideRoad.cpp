@@ -10,6 +10,7 @@
 #include "game/stage/LevelManager.h"
 #include "game/stage/MapModel.h"
 #include "game/stage/SpawnerManager.h"
+#include "game/traffic/ObstacleSpawner.h"
 
 using engine::Vector3;
 using Korvane::SpawnerType;
@@ -66,22 +67,8 @@ Vector3 SideRoad::GetMaxPos(bool isRight, bool isShift) const {
 }
 
 SpawnerType SideRoad::ObstacleKind(int level, float v) {
-  if (level < 30) {
-    if (v < 0.2f) return SpawnerType::Taxi;
-    if (v < 0.4f) return SpawnerType::Car;
-    if (v < 0.5f) return SpawnerType::Bus;
-    if (v < 0.7f) return SpawnerType::Police;
-    if (v < 0.9f) return SpawnerType::Truck;
-    return SpawnerType::Truck2;
-  }
-  if (v < 0.2f) return SpawnerType::Car;
-  if (v < 0.4f) return SpawnerType::Taxi;
-  if (v < 0.6f) return SpawnerType::Bus;
-  if (v < 0.7f) return SpawnerType::Truck;
-  if (v < 0.8f) return SpawnerType::Truck2;
-  if (v < 0.88f) return SpawnerType::Truck3;
-  if (v < 0.95f) return SpawnerType::Truck4;
-  return SpawnerType::Truck5;
+  // Streets draw their vehicles from the traffic generator's table.
+  return ObstacleSpawner::KindFor(level, v);
 }
 
 void SideRoad::PutObstacle(const Vector3& spawnPos, bool isRightLane) {
