@@ -25,6 +25,9 @@ function(crossway_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS} crossway_warnings)
+  # The game's libraries call each other in one large cycle; repeat it often enough on link
+  # lines that every member finds what it needs whatever order the linker pulls them in.
+  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 6)
   set_property(GLOBAL APPEND PROPERTY CROSSWAY_MODULES ${name})
 endfunction()
 
@@ -56,6 +59,13 @@ function(crossway_test name)
     add_dependencies(${name} ${lib})
   endforeach()
   target_compile_definitions(${name} PRIVATE CROSSWAY_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # Under the sanitizers Mesa draws on the calling thread: leak checking stops the world, and
+  # rasteriser threads winding down meanwhile can crash its tracer.
+  if(CROSSWAY_SANITIZE)
+    set(render_threads 0)
+  else()
+    set(render_threads 2)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2")
+    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=${render_threads}")
 endfunction()
