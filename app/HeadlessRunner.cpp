@@ -38,8 +38,10 @@ int RunHeadless(const Options& options) {
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;
     FinishInput(world);
+    // Figured while the store is still open; printed once the last saves are written.
+    const std::string report = options.report ? BuildReport(stats, world) : std::string();
     EndSession(world);
-    if (options.report) std::printf("%s\n", BuildReport(stats, world).c_str());
+    if (options.report) std::printf("%s\n", report.c_str());
   }
   return status;
 }

@@ -5,15 +5,62 @@
 
 #include "engine/scene/StateHash.h"
 #include "engine/scene/World.h"
+#include "game/core/flow/GameManager.h"
+#include "game/core/flow/RunTally.h"
+#include "game/economy/ResManager.h"
+#include "game/player/PlayerProvider.h"
+#include "game/scoring/ScoreManager.h"
+#include "game/stage/LevelManager.h"
 
 namespace app {
 
+namespace {
+
+const char* StateName(Korvane::ActorState::State s) {
+  switch (s) {
+    case Korvane::ActorState::State::Ignore: return "Ignore";
+    case Korvane::ActorState::State::Operational: return "Operational";
+    case Korvane::ActorState::State::Goal: return "Goal";
+  }
+  return "Unknown";
+}
+
+// The player's figures as the game holds them at exit; absent when the scene has no such part.
+void AddPlayFigures(nlohmann::ordered_json& j) {
+  const RunTally& tally = RunTally::Current();
+  if (LevelManager* level = LevelManager::Peek()) j["level"] = level->CurrentLevel();
+  j["levelsCleared"] = tally.levelsCleared;
+  if (ScoreManager* score = ScoreManager::Peek()) {
+    j["score"] = score->CurrentScore;
+    j["bestScore"] = score->CurrentBestScore;
+  }
+  GameManager* game = GameManager::Peek();
+  if (PlayerProvider* player = game ? game->Player() : nullptr) j["state"] = StateName(player->MyState());
+  if (ResManager* res = ResManager::Instance()) {
+    j["gold"] = res->Gold();
+    j["oil"] = res->Oil();
+    j["chips"] = res->Chip();
+    j["keys"] = res->Key();
+  }
+  j["runsStarted"] = tally.runsStarted;
+  j["startsRefused"] = tally.startsRefused;
+  j["crashes"] = tally.crashes;
+  j["continues"] = tally.continues;
+  j["oilSpent"] = tally.oilSpent;
+}
+
+}  // namespace
+
 std::string BuildReport(const RunStats& stats, const engine::World& world) {
+  // The world's own figures first: reading the wallet may bring its manager into being.
+  const std::string hash = engine::StateHashText(world);
+  const auto objects = world.objectCount();
   nlohmann::ordered_json j;
   j["frames"] = stats.frames;
   j["scene"] = world.activeSceneName();
-  j["objects"] = world.objectCount();
-  j["stateHash"] = engine::StateHashText(world);
+  j["objects"] = objects;
+  AddPlayFigures(j);
+  j["stateHash"] = hash;
   double perFrame = stats.frames > 0 ? stats.simMilliseconds / stats.frames : 0.0;
   j["simMsPerFrame"] = std::round(perFrame * 1000.0) / 1000.0;
   return j.dump();

@@ -12,6 +12,7 @@
 #include "game/core/AppConst.h"
 #include "game/core/EventEmitter.h"
 #include "game/core/GMessage.h"
+#include "game/core/flow/RunTally.h"
 #include "game/core/flow/StageScoreManager.h"
 #include "game/economy/AchievementManager.h"
 #include "game/economy/CarManager.h"
@@ -144,12 +145,15 @@ void GameManager::StartGame() {
   ResManager* res = ResManager::Instance();
   if (!res->IsOilEnough(AppConst::CONSUME_OIL_LEVEL)) {
     UITip::Instance()->Show(Localization::Instance()->GetString(Language::OIL_ISNOT_ENOUGH));
+    ++RunTally::Current().startsRefused;
     return;
   }
   if (PlayerProvider* p = playerProvider.get()) p->Activate();
   Tessaly::StageScoreManager::Default().StartStage(CurrentLevel());
   res->ClearnEarnResAtLevel();
   res->SpendOil(AppConst::CONSUME_OIL_LEVEL);
+  ++RunTally::Current().runsStarted;
+  RunTally::Current().oilSpent += AppConst::CONSUME_OIL_LEVEL;
   Korvane::SoundManager::Instance()->PlayBGM("bgm" + std::to_string(engine::Random::Range(1, 4)), true);
   AchievementManager::Instance()->Collect(CurrentCarId(), AchievementType::PlayLevel, 1);
   Korvane::Singleton<EventEmitter>::Instance()->Emit(GMessage::GAME_START);
@@ -275,6 +279,7 @@ void GameManager::ClearPropFlags() {
 }
 
 void GameManager::GameOver() {
+  ++RunTally::Current().crashes;
   ClearPropFlags();
   Tessaly::StageScoreManager::Default().Fail(CurrentLevel());
   SetLevelFailTimes();
@@ -319,10 +324,12 @@ bool GameManager::isNeedGuide() {
 void GameManager::Continue() {
   isPlayingGame = true;
   ++continuedCount;
+  ++RunTally::Current().continues;
   if (PlayerProvider* p = playerProvider.get()) p->Reactivate();
 }
 
 void GameManager::LevelClear() {
+  ++RunTally::Current().levelsCleared;
   if (!OnGoal.empty()) OnGoal.Invoke();
   ScoreManager* score = ScoreManager::Instance();
   LevelManager* level = LevelManager::Instance();
