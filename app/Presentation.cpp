@@ -8,6 +8,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
+#include "game/bot/Autopilot.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ bool StartInput(engine::World& world, const Options& options) {
     input.Play(std::move(script));
   }
   if (!options.recordFile.empty()) input.StartRecording(options.recordFile);
+  if (options.bot) world.system<bot::Autopilot>();
   return true;
 }
 

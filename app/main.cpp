@@ -22,14 +22,6 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
-  for (const char* unserved : {"--bot"}) {
-    bool given = (std::string(unserved) == "--bot" && options.bot) ||
-                 (std::string(unserved) == "--stage" && !options.stage.empty());
-    if (given) {
-      std::fprintf(stderr, "crossway: %s is not available in this build yet\n", unserved);
-      return 2;
-    }
-  }
   app::ConfigureProcess(options);
   if (!options.stage.empty()) return app::RunStageViewer(options);
   if (options.headless) return app::RunHeadless(options);

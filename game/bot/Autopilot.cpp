@@ -1,0 +1,205 @@
+#include "game/bot/Autopilot.h"
+
+#include <algorithm>
+
+#include "engine/core/LayerMask.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/bot/ScreenReader.h"
+#include "game/core/ObjectSearcher.h"
+#include "game/core/flow/GameManager.h"
+#include "game/core/flow/Transfer.h"
+#include "game/player/PlayerMover.h"
+#include "game/player/PlayerProvider.h"
+#include "game/services/AdPanel.h"
+#include "game/stage/BaseFloor.h"
+
+namespace bot {
+
+namespace {
+
+constexpr int kSettleFrames = 30;     // half a second between presses on windows
+constexpr int kMinLiftFrames = 4;
+constexpr int kLookEvery = 5;
+constexpr float kLookAhead = 45.0f;   // path length handed to the planner
+constexpr float kTeleport = 3.0f;     // a jump this far between frames is a vehicle reused by its pool
+
+uint32_t TrafficMask() {
+  static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
+  return mask;
+}
+
+bool OnScreen(const engine::Vector3& world) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return true;
+  const engine::Vector3 v = cam->WorldToViewportPoint(world);
+  return v.z > 0.0f && v.x >= -0.05f && v.x <= 1.05f && v.y >= -0.05f && v.y <= 1.05f;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(engine::World&) {}
+
+void Autopilot::SceneUnloading() {
+  tracks_.clear();
+  nextActionFrame_ = engine::Time::frameCount() + kSettleFrames;
+}
+
+void Autopilot::FrameEnd() {
+  const int frame = engine::Time::frameCount();
+  if (releaseAtFrame_ >= 0 && frame >= releaseAtFrame_) {
+    SetFinger(false, tapPoint_);
+    releaseAtFrame_ = -1;
+    return;
+  }
+  if (releaseAtFrame_ >= 0) return;
+  GameManager* game = GameManager::Peek();
+  PlayerProvider* player = game ? game->Player() : nullptr;
+  if (game && game->IsPlayingGame() && player && player->MyState() == Korvane::ActorState::State::Operational) {
+    Drive();
+    return;
+  }
+  if (fingerDown_) SetFinger(false, DrivePoint());
+  // Off the road the screen changes slowly; a look every few frames is enough and keeps the
+  // autopilot cheap beside the game.
+  if (frame % kLookEvery != 0) return;
+  if (HandleAdvert() || HandleWindows()) return;
+  HandleTitle();
+}
+
+bool Autopilot::HandleAdvert() {
+  AdPanel* panel = nullptr;
+  for (AdPanel* p : ScreenReader::OnCanvases<AdPanel>()) panel = p;
+  if (!panel) {
+    advertSeenFrame_ = -1;
+    return false;
+  }
+  const int frame = engine::Time::frameCount();
+  if (advertSeenFrame_ < 0) advertSeenFrame_ = frame;
+  if (fingerDown_) SetFinger(false, DrivePoint());
+  // A video pays only when watched to the end: wait while its countdown runs.
+  if (panel->countdown && panel->countdown->activeInHierarchy()) return true;
+  if (frame < advertSeenFrame_ + kSettleFrames || frame < nextActionFrame_) return true;
+  if (auto close = ScreenReader::Reachable(panel->closeBtn ? panel->closeBtn->gameObject() : nullptr))
+    Tap(close->screen);
+  return true;
+}
+
+bool Autopilot::HandleWindows() {
+  const int frame = engine::Time::frameCount();
+  GameManager* game = GameManager::Peek();
+  const bool revived = game && game->IsContinued();
+  std::optional<Tappable> revive = ScreenReader::FindButton("revive");
+  std::optional<Tappable> restart = ScreenReader::FindButton("restart");
+  std::optional<Tappable> next = ScreenReader::FindButton("next");
+  if (!revive && !restart && !next) return false;
+  if (fingerDown_) SetFinger(false, DrivePoint());
+  if (frame < nextActionFrame_) return true;
+  // One continue per level, as a player with patience for one video would.
+  if (revive && !revived)
+    Tap(revive->screen);
+  else if (restart)
+    Tap(restart->screen);
+  else if (next)
+    Tap(next->screen);
+  else if (revive)
+    Tap(revive->screen);
+  return true;
+}
+
+bool Autopilot::HandleTitle() {
+  if (engine::Time::frameCount() < nextActionFrame_) return false;
+  for (Korvane::GameTransfer* area : ScreenReader::OnCanvases<Korvane::GameTransfer>()) {
+    if (auto tap = ScreenReader::Reachable(area->gameObject())) {
+      Tap(tap->screen);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Autopilot::Drive() {
+  PlayerProvider* player = GameManager::Peek()->Player();
+  PlayerMover* mover = player->Mover();
+  const engine::Vector3 pos = player->MyWorldPos();
+  const engine::Vector3 heading = player->transform()->forward();
+
+  CarMotion car;
+  car.path.push_back(pos);
+  float length = 0.0f;
+  for (BaseFloor* f = mover ? mover->CurrentFloor() : nullptr; f && length < kLookAhead; f = f->NextFloor) {
+    if (!f->gameObject()->activeInHierarchy()) break;
+    length += glm::length(f->EndPos() - car.path.back());
+    car.path.push_back(f->EndPos());
+  }
+  if (car.path.size() == 1) car.path.push_back(pos + heading * kLookAhead);
+  if (mover) {
+    car.speed = mover->CurrentSpeed();
+    car.maxSpeed = static_cast<float>(mover->BaseMaxSpeed());
+    car.accelerate = car.maxSpeed / std::max(0.2f, mover->pushInfo.duration);
+    // The stop curve eases in; plan with a slower stop than its average.
+    car.brake = 0.8f * car.maxSpeed / std::max(0.2f, mover->stopInfo.duration);
+  }
+
+  See(seen_, pos, heading);
+  verdict_ = Decide(car, seen_);
+  const int frame = engine::Time::frameCount();
+  bool down = verdict_.finger == Finger::Down;
+  if (!down) liftedUntilFrame_ = frame + kMinLiftFrames;
+  if (down && frame < liftedUntilFrame_) down = false;
+  SetFinger(down, DrivePoint());
+}
+
+void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos, const engine::Vector3& heading) {
+  out.clear();
+  const int frame = engine::Time::frameCount();
+  const float dt = std::max(1e-4f, engine::Time::deltaTime());
+  const engine::Vector3 center = carPos + heading * (kLookAhead * 0.4f);
+  const engine::Vector3 half(kLookAhead * 0.6f, 6.0f, kLookAhead * 0.6f);
+  for (engine::Collider* c : Korvane::ObjectSearcher::OverlapBox(center, half, TrafficMask())) {
+    if (c->isTrigger()) continue;
+    const engine::Bounds b = c->bounds();
+    if (!OnScreen(b.center)) continue;
+    Track& t = tracks_[c];
+    if (t.seenFrame == frame - 1 && glm::length(b.center - t.center) < kTeleport)
+      t.velocity = glm::mix(t.velocity, (b.center - t.center) / dt, 0.5f);
+    else
+      t.velocity = engine::Vector3(0.0f);
+    t.center = b.center;
+    t.seenFrame = frame;
+    out.push_back({b.center, b.extents, t.velocity});
+  }
+  std::erase_if(tracks_, [frame](const auto& kv) { return kv.second.seenFrame < frame - 1; });
+}
+
+engine::Vector2 Autopilot::DrivePoint() const {
+  // Low in the middle of the screen, clear of the heads-up display's buttons.
+  for (float y : {560.0f, 420.0f, 760.0f, 300.0f}) {
+    engine::Vector2 at = engine::InputSystem::ReferenceToScreen({540.0f, y});
+    if (ScreenReader::IsOpenGround(at)) return at;
+  }
+  return engine::InputSystem::ReferenceToScreen({540.0f, 560.0f});
+}
+
+void Autopilot::SetFinger(bool down, engine::Vector2 screen) {
+  if (down == fingerDown_) return;
+  engine::Input::QueueMouseMove(screen);
+  engine::Input::QueueMouseButton(0, down);
+  fingerDown_ = down;
+}
+
+void Autopilot::Tap(engine::Vector2 screen) {
+  if (fingerDown_) SetFinger(false, screen);
+  SetFinger(true, screen);
+  tapPoint_ = screen;
+  releaseAtFrame_ = engine::Time::frameCount() + 2;
+  nextActionFrame_ = engine::Time::frameCount() + kSettleFrames;
+  ++taps_;
+}
+
+}  // namespace bot

@@ -1,0 +1,58 @@
+#pragma once
+// Plays the game the way a person would: it reads the screen (the road ahead, the vehicles in
+// sight and how they move, the buttons shown) and works the finger through the same input as the
+// mouse. It starts a run from the title, holds and lifts the finger to slip through the traffic,
+// watches a rewarded video to continue once per level, restarts otherwise, and moves on after
+// the goal.
+
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/scene/World.h"
+#include "game/bot/DrivePlanner.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace bot {
+
+class Autopilot : public engine::WorldSystem {
+ public:
+  explicit Autopilot(engine::World& world);
+
+  void FrameEnd() override;
+  void SceneUnloading() override;
+
+  /// What the autopilot last decided about the finger while driving.
+  const Verdict& lastVerdict() const { return verdict_; }
+  int taps() const { return taps_; }
+
+ private:
+  bool HandleAdvert();
+  bool HandleWindows();
+  bool HandleTitle();
+  void Drive();
+  void See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos, const engine::Vector3& heading);
+  void Tap(engine::Vector2 screen);
+  void SetFinger(bool down, engine::Vector2 screen);
+  engine::Vector2 DrivePoint() const;
+
+  struct Track {
+    engine::Vector3 center{0.0f};
+    engine::Vector3 velocity{0.0f};
+    int seenFrame = 0;
+  };
+  std::unordered_map<const engine::Collider*, Track> tracks_;
+  std::vector<SeenVehicle> seen_;
+  Verdict verdict_;
+  bool fingerDown_ = false;
+  int releaseAtFrame_ = -1;  // a tap lifts the finger in this frame
+  engine::Vector2 tapPoint_{0.0f};
+  int nextActionFrame_ = 0;   // UI taps wait for windows to settle
+  int advertSeenFrame_ = -1;
+  int liftedUntilFrame_ = 0;  // a lift is kept for a few frames, so the car really slows
+  int taps_ = 0;
+};
+
+}  // namespace bot
