@@ -10,6 +10,7 @@
 #include "game/player/PlayerMover.h"
 #include "game/player/PlayerProvider.h"
 #include "game/player/PlayerState.h"
+#include "game/player/effects/CarShow.h"
 #include "game/player/input/PlayerOperationObserver.h"
 
 namespace PlayerCar {
@@ -37,6 +38,7 @@ engine::GameObject* Create(const engine::Vector3& position) {
   go->AddComponent<PlayerState>();
   go->AddComponent<PlayerModel>();
   auto* mover = go->AddComponent<PlayerMover>();
+  CarShow::Build(go);
   go->AddComponent<PlayerCollider>();
   go->AddComponent<Korvane::PlayerOperationObserver>();
   ApplyDrivingSettings(*mover);

@@ -12,6 +12,9 @@
 #include "game/player/PlayerCollider.h"
 #include "game/player/PlayerMover.h"
 #include "game/player/PlayerProvider.h"
+#include "game/player/effects/CarSkin.h"
+#include "game/player/effects/PlayerTrace.h"
+#include "game/player/effects/TailLight.h"
 #include "game/presentation/camera/CameraProvider.h"
 #include "game/presentation/camera/TargetTracker.h"
 #include "game/presentation/camera/TargetTrackingCamera.h"
@@ -29,9 +32,21 @@ void PlayerModel::Reflect(engine::FieldVisitor& v) {
 
 void PlayerModel::Awake() { provider = GetComponent<PlayerProvider>(); }
 
+void PlayerModel::FindShowParts() {
+  if (traceList.empty()) {
+    std::vector<PlayerTrace*> found;
+    gameObject()->GetComponentsInChildren<PlayerTrace>(found, true);
+    traceList.assign(found.begin(), found.end());
+  }
+  if (!tailLight) tailLight = GetComponentInChildren<TailLight>(true);
+}
+
 void PlayerModel::Prepare() {
+  FindShowParts();
   if (PlayerProvider* p = provider.get()) {
     p->onActivateAction.Add(this, &PlayerModel::Activate);
+    p->onBrakeAction.Add(this, &PlayerModel::OnBrake);
+    p->onEndBrakeAction.Add(this, &PlayerModel::OnEndBrake);
     p->onReactivateAction.Add(this, &PlayerModel::Reactivate);
     p->onSubmergedAction.Add(this, &PlayerModel::OnSubmerged);
     p->onCrashedWallAction.Add(this, &PlayerModel::OnSubmerged);
@@ -46,6 +61,7 @@ void PlayerModel::ChangeModel() {
 
 void PlayerModel::UpdateModel(engine::GameObject* newModel) {
   if (!newModel) return;
+  FindShowParts();
   if (engine::GameObject* old = model.get()) {
     // Gone at once, so the new capsule is the only one the collider part finds.
     old->transform()->SetParent(nullptr, false);
@@ -66,11 +82,29 @@ void PlayerModel::UpdateModel(engine::GameObject* newModel) {
   capsule->setCenter({0.0f, 0.47f, 0.0f});
   capsule->setRadius(0.5f);
   capsule->setMaterial(physicMat);
+  currentCarSkin = newModel->GetComponent<CarSkin>();
+  if (CarSkin* skin = currentCarSkin.get()) {
+    for (auto& trace : traceList) {
+      if (!trace) continue;
+      trace->UpdateLineWidth(skin->TraceTrailWidth());
+      trace->UpdateDistance(skin->DistanceOfTire());
+    }
+    if (TailLight* lights = tailLight.get()) {
+      if (skin->IsShowTailLump())
+        lights->UpdatePosition(skin->TailLumpPos());
+      else
+        lights->UpdateState(false);
+    }
+  }
   // A car changed during play keeps its shape switched by the collider part.
   if (auto* collider = GetComponent<PlayerCollider>()) collider->FindCollider();
 }
 
 engine::GameObject* PlayerModel::Model() const { return model.get(); }
+
+CarSkin* PlayerModel::MyCarSkin() const { return currentCarSkin.get(); }
+
+TailLight* PlayerModel::MyTailLight() const { return tailLight.get(); }
 
 engine::BoxCollider* PlayerModel::CrashBox() const { return boxCollider.get(); }
 
@@ -82,7 +116,20 @@ void PlayerModel::setMyLocalPos(const Vector3& p) {
   if (model) model->transform()->setLocalPosition(p);
 }
 
-void PlayerModel::Activate() {}
+void PlayerModel::Activate() {
+  OnEndBrake(true);
+  if (CarSkin* skin = currentCarSkin.get()) skin->Activate();
+}
+
+bool PlayerModel::ShowsTailLights() const { return tailLight && currentCarSkin && currentCarSkin->IsShowTailLump(); }
+
+void PlayerModel::OnBrake(float /*speedRate*/) {
+  if (ShowsTailLights()) tailLight->UpdateState(true);
+}
+
+void PlayerModel::OnEndBrake(bool isMove) {
+  if (isMove && ShowsTailLights()) tailLight->UpdateState(false);
+}
 
 float PlayerModel::PitchOf(const engine::Quaternion& q) { return engine::Quat::EulerAngles(q).x; }
 
@@ -102,6 +149,7 @@ void PlayerModel::SetRespawn(const Vector3& pos, const Vector3& forward) {
 }
 
 void PlayerModel::Deactivate(Korvane::MapObject* opp, float speedRate) {
+  if (CarSkin* skin = currentCarSkin.get()) skin->Deactivate();
   engine::GameObject* m = model.get();
   if (!m) return;
   if (engine::BoxCollider* old = boxCollider.get()) engine::Object::Destroy(old);

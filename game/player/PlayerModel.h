@@ -3,6 +3,7 @@
 // the point a continue puts the car back at, and turns the model into a wreck on a crash.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicMaterial.h"
@@ -18,7 +19,10 @@ namespace Korvane {
 class MapObject;
 }
 class BaseFloor;
+class CarSkin;
 class PlayerProvider;
+class PlayerTrace;
+class TailLight;
 
 class PlayerModel : public engine::Script<PlayerModel, Korvane::ActorModel> {
  public:
@@ -32,12 +36,18 @@ class PlayerModel : public engine::Script<PlayerModel, Korvane::ActorModel> {
   /// Takes the new model object (none keeps the current one).
   void UpdateModel(engine::GameObject* newModel);
   void Activate();
+  void OnBrake(float speedRate);
+  /// A car that braked to a standstill keeps its brake lights on.
+  void OnEndBrake(bool isMove);
   void Deactivate(Korvane::MapObject* opp, float speedRate);
   void OnSubmerged();
   void OnFrameOut();
   void Reactivate();
 
   engine::GameObject* Model() const;
+  CarSkin* MyCarSkin() const;
+  TailLight* MyTailLight() const;
+  const std::vector<engine::Ref<PlayerTrace>>& TraceList() const { return traceList; }
   engine::Transform* MyModelTrans() const;
   engine::BoxCollider* CrashBox() const;
   const engine::Vector3& PrevPos() const { return prevPos; }
@@ -54,9 +64,15 @@ class PlayerModel : public engine::Script<PlayerModel, Korvane::ActorModel> {
 
  private:
   void SetRespawn(const engine::Vector3& pos, const engine::Vector3& forward);
+  /// The tyre marks and brake lights among the car's children, unless set.
+  void FindShowParts();
+  bool ShowsTailLights() const;
 
   engine::Ref<PlayerProvider> provider;
   engine::Ref<engine::GameObject> model;
+  std::vector<engine::Ref<PlayerTrace>> traceList;
+  engine::Ref<TailLight> tailLight;
+  engine::Ref<CarSkin> currentCarSkin;
   engine::PhysicMaterial physicMat;
   engine::Vector3 prevPos{0.0f};
   engine::Vector3 prevForward{0.0f, 0.0f, 1.0f};

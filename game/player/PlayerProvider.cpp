@@ -20,6 +20,8 @@
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerModel.h"
 #include "game/player/PlayerMover.h"
+#include "game/player/effects/PlayerEffect.h"
+#include "game/player/effects/PlayerTail.h"
 #include "game/player/input/AdaptRatio.h"
 #include "game/player/input/PlayerOperationObserver.h"
 #include "game/stage/BaseFloor.h"
@@ -52,6 +54,8 @@ void PlayerProvider::FindParts() {
   playerModel = GetComponent<PlayerModel>();
   playerMover = GetComponent<PlayerMover>();
   playerCollider = GetComponent<PlayerCollider>();
+  playerEffect = GetComponent<PlayerEffect>();
+  playerTail = GetComponent<PlayerTail>();
 }
 
 void PlayerProvider::Awake() { FindParts(); }
@@ -73,6 +77,8 @@ void PlayerProvider::Prepare() {
   if (playerState) playerState->Prepare();
   if (playerModel) playerModel->Prepare();
   if (playerMover) playerMover->Prepare();
+  if (playerEffect) playerEffect->Prepare();
+  if (playerTail) playerTail->Prepare();
   if (playerCollider) playerCollider->Prepare();
   if (auto* game = engine::World::current().FindObjectOfType<GameManager>()) {
     game->OnGoal.Remove(this, &PlayerProvider::OnGoal);
@@ -84,6 +90,8 @@ void PlayerProvider::Init() {
   if (playerState) playerState->Init();
   if (playerModel) playerModel->Init();
   if (playerMover) playerMover->Init();
+  if (playerEffect) playerEffect->Init();
+  if (playerTail) playerTail->BecomeNormal();
   if (playerCollider) playerCollider->Init();
 }
 
@@ -227,6 +235,7 @@ float PlayerProvider::CurrentSpeedRate() const { return playerMover ? playerMove
 BaseFloor* PlayerProvider::CurrentFloor() const { return playerMover ? playerMover->CurrentFloor() : nullptr; }
 
 PlayerModel* PlayerProvider::Model() const { return playerModel.get(); }
+CarSkin* PlayerProvider::MyCarSkin() const { return playerModel ? playerModel->MyCarSkin() : nullptr; }
 PlayerMover* PlayerProvider::Mover() const { return playerMover.get(); }
 PlayerCollider* PlayerProvider::Collider() const { return playerCollider.get(); }
 

@@ -15,8 +15,11 @@ namespace Korvane {
 class MapObject;
 }
 class BaseFloor;
+class CarSkin;
+class PlayerEffect;
 class PlayerModel;
 class PlayerMover;
+class PlayerTail;
 class PlayerCollider;
 class PlayerOperationObserver;
 
@@ -84,6 +87,8 @@ class PlayerProvider : public engine::Script<PlayerProvider, Korvane::ActorProvi
 
   ::PlayerState* State() const { return playerState.get(); }
   PlayerModel* Model() const;
+  /// The skin part of the current car model; none before a model is built.
+  CarSkin* MyCarSkin() const;
   PlayerMover* Mover() const;
   PlayerCollider* Collider() const;
 
@@ -108,6 +113,8 @@ class PlayerProvider : public engine::Script<PlayerProvider, Korvane::ActorProvi
   engine::Ref<PlayerModel> playerModel;
   engine::Ref<PlayerMover> playerMover;
   engine::Ref<PlayerCollider> playerCollider;
+  engine::Ref<PlayerEffect> playerEffect;
+  engine::Ref<PlayerTail> playerTail;
   bool prevState = false;
   bool prevIsAir = false;
   bool isAir = false;

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -14,6 +13,7 @@
 #include "game/economy/ResManager.h"
 #include "game/economy/TaskManager.h"
 #include "game/presentation/camera/TargetTrackerCorutine.h"
+#include "game/presentation/effects/BaseEffect.h"
 #include "game/scoring/collectables/CollectableSpawners.h"
 #include "game/stage/FloorPlayer.h"
 #include "game/stage/SpawnerManager.h"
@@ -23,7 +23,6 @@ CROSSWAY_REGISTER_COMPONENT(Coin);
 CROSSWAY_REGISTER_COMPONENT(Chip);
 CROSSWAY_REGISTER_COMPONENT(Key);
 CROSSWAY_REGISTER_COMPONENT(AutoCollectCoin);
-CROSSWAY_REGISTER_COMPONENT(CollectEffect);
 
 using engine::Vector3;
 
@@ -67,22 +66,10 @@ bool Collectable::IsPlayerTouch(engine::Collider* other) {
 void Collectable::PlayEffect(Korvane::SpawnerType effect) const {
   engine::Transform* t = Korvane::SpawnerManager::Instance()->Spawn(effect);
   if (!t) return;
-  t->setPosition(transform()->position());
-  if (auto* fx = t->GetComponent<CollectEffect>())
-    fx->Play();
-  else if (auto* ps = t->GetComponentInChildren<engine::ParticleSystem>())
-    ps->Play();
-}
-
-void CollectEffect::Play() {
-  if (auto* ps = GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
-  StopCoroutine(expireCor);
-  expireCor = StartCoroutine(Expire());
-}
-
-engine::Routine CollectEffect::Expire() {
-  co_await engine::WaitForSeconds(lifetime);
-  gameObject()->SetActive(false);
+  if (auto* fx = t->GetComponent<Korvane::BaseEffect>())
+    fx->PlayEffect(std::any(transform()->position()));
+  else
+    t->setPosition(transform()->position());
 }
 
 void Collectable::PlaySound(const std::string& clipPath) {

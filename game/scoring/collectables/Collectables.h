@@ -100,19 +100,6 @@ class Key : public engine::Script<Key, Collectable> {
   void Reflect(engine::FieldVisitor& v) override;
 };
 
-/// The burst of a collected item: plays its particles where it was put, then goes back to its pool.
-class CollectEffect : public engine::Script<CollectEffect> {
- public:
-  float lifetime = 1.0f;
-
-  void Play();
-  void Reflect(engine::FieldVisitor& v) override { v.Field("lifetime", lifetime); }
-
- private:
-  engine::Routine Expire();
-  engine::RoutineHandle expireCor;
-};
-
 /// The coin magnet: on the car's magnet trigger, it sends every coin it meets to the car.
 class AutoCollectCoin : public engine::Script<AutoCollectCoin> {
  public:
