@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
@@ -169,14 +170,21 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
                    HasAny(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
 }
 
+// Queries read the layers objects have now: records take up layer changes only at the next step,
+// and looking at every collider for them before each query would cost more than the query.
+int LiveLayer(const ColliderSlot* s) { return s->collider->gameObject()->layer(); }
+
 struct QueryFilter {
   uint32_t mask;
   bool triggers;
   bool Accepts(const BodyRec* r) const {
-    return r && r->inWorld && (r->layers & mask) != 0 && (triggers || !r->trigger);
+    if (!r || !r->inWorld || (!triggers && r->trigger)) return false;
+    uint32_t layers = 0;
+    for (const ColliderSlot* p : r->parts) layers |= LayerMask::Bit(LiveLayer(p));
+    return (layers & mask) != 0;
   }
   bool Accepts(const ColliderSlot* s) const {
-    return s && (LayerMask::Bit(s->layer) & mask) != 0 && (triggers || !s->trigger);
+    return s && (LayerMask::Bit(LiveLayer(s)) & mask) != 0 && (triggers || !s->trigger);
   }
 };
 
@@ -257,11 +265,25 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 enum class Phase { Enter, Stay, Exit };
 
+/// Bullet refreshes the box of every active object each step. Here whatever is placed from
+/// outside has its box refreshed as it is placed, so a step needs it only for the bodies the
+/// solver moves; a level full of resting kinematic scenery then costs nothing per step.
+class Dynamics final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->isActive() && !b->isKinematicObject()) updateSingleAabb(b);
+    }
+  }
+};
+
 }  // namespace
 
 // ---- The simulation -----------------------------------------------------------------------------
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
   explicit Impl(World& w) : world(w) {
     dynamics.setGravity(ToBt(Physics::gravity()));
     dynamics.setForceUpdateAllAabbs(false);
@@ -273,6 +295,8 @@ struct PhysicsWorld::Impl {
   }
 
   ~Impl() {
+    for (auto& [t, w] : watched)
+      if (t->watcher() == this) t->Watch(nullptr);
     for (auto& [id, g] : rigids) {
       if (g->body) RemoveRec(*g->body);
       g->rb->slot_ = nullptr;
@@ -290,13 +314,57 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  Dynamics dynamics{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
 
   std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
   std::map<uint64_t, std::unique_ptr<RigidSlot>> rigids;
   bool dirty = false;
   int objects = 0;
+
+  // Slots Flush has to look at, by id: a slot may be gone by then. Flush works through them in
+  // id order, as a walk over all slots would.
+  std::vector<uint64_t> queuedColliders, queuedRigids, flushing;
+
+  void Queue(ColliderSlot& c) {
+    queuedColliders.push_back(c.id);
+    dirty = true;
+  }
+  void Queue(RigidSlot& g) {
+    queuedRigids.push_back(g.id);
+    dirty = true;
+  }
+
+  // The transforms of registered colliders and bodies are watched, so that taking up moves
+  // looks only at the transforms that changed.
+  struct Watched {
+    std::vector<ColliderSlot*> colliders;
+    std::vector<RigidSlot*> rigids;
+  };
+  std::unordered_map<Transform*, Watched> watched;
+  std::vector<Transform*> changed, syncing;
+  std::vector<RigidSlot*> movedRigids;
+  std::vector<ColliderSlot*> movedColliders;
+
+  void TransformChanged(Transform& t) override { changed.push_back(&t); }
+
+  void Watch(Transform* t, ColliderSlot* c, RigidSlot* g) {
+    auto [it, fresh] = watched.try_emplace(t);
+    if (c) it->second.colliders.push_back(c);
+    if (g) it->second.rigids.push_back(g);
+    if (fresh) t->Watch(this);
+  }
+
+  void Unwatch(Transform* t, ColliderSlot* c, RigidSlot* g) {
+    auto it = watched.find(t);
+    if (it == watched.end()) return;
+    auto& w = it->second;
+    if (c) w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), c), w.colliders.end());
+    if (g) w.rigids.erase(std::remove(w.rigids.begin(), w.rigids.end(), g), w.rigids.end());
+    if (!w.colliders.empty() || !w.rigids.empty()) return;
+    if (t->watcher() == this) t->Watch(nullptr);
+    watched.erase(it);
+  }
 
   // Contact bookkeeping.
   struct Pair {
@@ -576,18 +644,28 @@ struct PhysicsWorld::Impl {
       // The compound still lists this collider's shape: take the body out until it is rebuilt.
       if (g->body) RemoveRec(*g->body);
       g->dirty = true;
-      dirty = true;
+      Queue(*g);
     }
     c.owner = nullptr;
     c.rec = nullptr;
     c.childIndex = -1;
   }
 
+  static void SortUnique(std::vector<uint64_t>& ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  }
+
   void Flush() {
     while (dirty) {
       dirty = false;
-      for (auto& [id, sp] : colliders) {
-        ColliderSlot& c = *sp;
+      flushing.clear();
+      flushing.swap(queuedColliders);
+      SortUnique(flushing);
+      for (uint64_t id : flushing) {
+        auto found = colliders.find(id);
+        if (found == colliders.end()) continue;
+        ColliderSlot& c = *found->second;
         if (!c.ownerKnown) {
           RigidSlot* owner = FindOwner(c.collider);
           c.ownerKnown = true;
@@ -601,6 +679,7 @@ struct PhysicsWorld::Impl {
                                         [](const ColliderSlot* x, const ColliderSlot* y) { return x->id < y->id; }),
                        &c);
               owner->dirty = true;
+              Queue(*owner);
             }
             c.needsRecord = true;
             // A mesh is concave only while static.
@@ -615,14 +694,21 @@ struct PhysicsWorld::Impl {
         }
         if (c.needsRecord) {
           c.needsRecord = false;
-          if (c.owner)
+          if (c.owner) {
             c.owner->dirty = true;
-          else
+            Queue(*c.owner);
+          } else {
             BuildStatic(c);
+          }
         }
       }
-      for (auto& [id, g] : rigids)
-        if (g->dirty) RebuildGroup(*g);
+      flushing.clear();
+      flushing.swap(queuedRigids);
+      SortUnique(flushing);
+      for (uint64_t id : flushing) {
+        auto found = rigids.find(id);
+        if (found != rigids.end() && found->second->dirty) RebuildGroup(*found->second);
+      }
     }
   }
 
@@ -644,28 +730,46 @@ struct PhysicsWorld::Impl {
     PlaceFollowers(g, pose);
   }
 
-  /// Takes up what game code changed on transforms and layers since the last look.
-  void SyncTransforms() {
-    for (auto& [id, g] : rigids)
-      if (g->rb->transform()->hasChanged) Teleport(*g);
-    for (auto& [id, sp] : colliders) {
-      ColliderSlot& c = *sp;
-      GameObject* go = c.collider->gameObject();
-      if (go->layer() != c.layer) {
-        c.layer = go->layer();
+  /// Takes up what game code changed on transforms since the last look, and with `layers` the
+  /// layers of every collider too.
+  void SyncTransforms(bool layers) {
+    if (layers)
+      for (auto& [id, sp] : colliders) {
+        ColliderSlot& c = *sp;
+        if (LiveLayer(&c) == c.layer) continue;
+        c.layer = LiveLayer(&c);
         c.needsRecord = true;
-        dirty = true;
+        Queue(c);
       }
-      Transform* t = c.collider->transform();
-      if (!t->hasChanged) continue;
+    syncing.clear();
+    syncing.swap(changed);
+    movedRigids.clear();
+    movedColliders.clear();
+    for (Transform* t : syncing) {
+      auto it = watched.find(t);
+      if (it == watched.end()) continue;  // no longer watched, perhaps gone
+      const bool moved = t->hasChanged;
       t->hasChanged = false;
+      t->Rewatch();
+      if (!moved) continue;
+      movedRigids.insert(movedRigids.end(), it->second.rigids.begin(), it->second.rigids.end());
+      movedColliders.insert(movedColliders.end(), it->second.colliders.begin(), it->second.colliders.end());
+    }
+    if (movedRigids.empty() && movedColliders.empty()) return;
+    auto byId = [](const auto* x, const auto* y) { return x->id < y->id; };
+    std::sort(movedRigids.begin(), movedRigids.end(), byId);
+    std::sort(movedColliders.begin(), movedColliders.end(), byId);
+    for (RigidSlot* g : movedRigids) Teleport(*g);
+    for (ColliderSlot* cp : movedColliders) {
+      ColliderSlot& c = *cp;
+      Transform* t = c.collider->transform();
       if (t->parent() != c.parentSeen) {
         c.ownerKnown = false;
-        dirty = true;
+        Queue(c);
       }
       if (glm::any(glm::greaterThan(glm::abs(t->lossyScale() - c.builtScale), Vector3(1e-5f)))) {
         c.shapeDirty = true;
-        dirty = true;
+        Queue(c);
         continue;
       }
       if (!c.rec || !c.rec->inWorld) continue;
@@ -695,12 +799,12 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    for (auto& [id, g] : rigids) g->rb->transform()->hasChanged = false;
   }
 
-  void Prepare() {
+  /// `layers`: also take up layer changes, which only the simulation needs at once.
+  void Prepare(bool layers = false) {
     Flush();
-    SyncTransforms();
+    SyncTransforms(layers);
     Flush();
   }
 
@@ -720,6 +824,7 @@ struct PhysicsWorld::Impl {
         body->setWorldTransform(target);
         // A kinematic body's velocity comes from the move; a dynamic one is placed.
         if (!rb->isKinematic_) body->setInterpolationWorldTransform(target);
+        UpdateAabb(body);
         PlaceFollowers(gs, target);
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
         gs.moved = true;
@@ -1038,11 +1143,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
-  m.Prepare();
+  m.Prepare(true);
   m.BeforeStep(dt);
   m.dynamics.stepSimulation(dt, 0, dt);
   m.AfterStep();
-  m.SyncTransforms();
+  m.SyncTransforms(false);
   m.UpdatePairs();
   m.DeliverEvents();
 }
@@ -1065,8 +1170,10 @@ void PhysicsWorld::AddCollider(Collider* c) {
   slot->id = c->GetInstanceID();
   slot->layer = c->gameObject()->layer();
   c->slot_ = slot.get();
+  ColliderSlot& added = *slot;
   impl_->colliders.emplace(slot->id, std::move(slot));
-  impl_->dirty = true;
+  impl_->Queue(added);
+  impl_->Watch(c->transform(), &added, nullptr);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
@@ -1074,6 +1181,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
   if (!s) return;
   impl_->EndPairs(c, notify);
   impl_->DetachFromOwner(*s);
+  impl_->Unwatch(c->transform(), s, nullptr);
   c->slot_ = nullptr;
   impl_->colliders.erase(s->id);
 }
@@ -1081,7 +1189,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
 void PhysicsWorld::ColliderChanged(Collider* c) {
   if (!c->slot_) return;
   c->slot_->shapeDirty = true;
-  impl_->dirty = true;
+  impl_->Queue(*c->slot_);
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
@@ -1090,11 +1198,16 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
   slot->rb = rb;
   slot->id = rb->GetInstanceID();
   rb->slot_ = slot.get();
+  RigidSlot& added = *slot;
   impl_->rigids.emplace(slot->id, std::move(slot));
+  impl_->Queue(added);
+  impl_->Watch(rb->transform(), nullptr, &added);
   // Colliders below may now belong to this body.
   for (Collider* c : rb->GetComponentsInChildren<Collider>(true))
-    if (c->slot_) c->slot_->ownerKnown = false;
-  impl_->dirty = true;
+    if (c->slot_) {
+      c->slot_->ownerKnown = false;
+      impl_->Queue(*c->slot_);
+    }
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
@@ -1113,7 +1226,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     s->owner = nullptr;
     s->ownerKnown = false;
     s->childIndex = -1;
+    m.Queue(*s);
   }
+  m.Unwatch(rb->transform(), nullptr, g);
   rb->slot_ = nullptr;
   m.rigids.erase(g->id);
   m.dirty = true;
@@ -1124,14 +1239,17 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody* rb, bool rebuild) {
   if (!g) return;
   if (rebuild) {
     g->dirty = true;
-    impl_->dirty = true;
+    impl_->Queue(*g);
   } else {
     impl_->ApplyMass(*g);
   }
 }
 
 void PhysicsWorld::LayerMatrixChanged() {
-  for (auto& [id, c] : impl_->colliders) c->needsRecord = true;
+  for (auto& [id, c] : impl_->colliders) {
+    c->needsRecord = true;
+    impl_->Queue(*c);
+  }
   impl_->dirty = true;
 }
 

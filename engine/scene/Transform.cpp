@@ -25,11 +25,31 @@ const HandlerTable& Transform::HandlerList() const {
 
 void Transform::Invalidate() {
   hasChanged = true;
+  if (watcher_ && !watcherTold_) {
+    watcherTold_ = true;
+    watcher_->TransformChanged(*this);
+  }
   // A clean child always has a clean parent, so a dirty transform already has dirty children.
   if (worldDirty_) return;
   worldDirty_ = true;
   if (GameObject* go = gameObject())
     for (const auto& child : go->children()) child->transform()->Invalidate();
+}
+
+void Transform::Watch(TransformWatcher* watcher) {
+  watcher_ = watcher;
+  watcherTold_ = false;
+  UpdateWorld();
+  if (watcher_ && hasChanged) {
+    watcherTold_ = true;
+    watcher_->TransformChanged(*this);
+  }
+}
+
+void Transform::Rewatch() {
+  watcherTold_ = false;
+  // A clean transform has clean parents, and only clean transforms pass a change on downward.
+  UpdateWorld();
 }
 
 void Transform::UpdateWorld() const {

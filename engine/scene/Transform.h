@@ -11,6 +11,17 @@ namespace engine {
 
 enum class Space { World, Self };
 
+class Transform;
+
+/// Told when a transform it watches has changed, so it can look at just those instead of all.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged(Transform& t) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
  public:
   Transform() = default;
@@ -82,6 +93,14 @@ class Transform final : public Component {
   /// Set when this transform or one above it changes; whoever watches clears it.
   bool hasChanged = true;
 
+  /// One watcher per transform (nullptr stops watching). It is told once when hasChanged becomes
+  /// set, at once if it is set already, and again only after it calls Rewatch.
+  void Watch(TransformWatcher* watcher);
+  /// Ready to tell the watcher of the next change; also brings the world values up to date, so
+  /// that a change above this transform reaches it.
+  void Rewatch();
+  TransformWatcher* watcher() const { return watcher_; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -95,6 +114,9 @@ class Transform final : public Component {
   mutable bool worldDirty_ = true;
   mutable Matrix4x4 world_{1.0f};
   mutable Quaternion worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+
+  TransformWatcher* watcher_ = nullptr;
+  bool watcherTold_ = false;
 };
 
 }  // namespace engine
