@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "game/stage/StageManager.h"
+#include "game/ui/result/UIContinueWindow.h"
+#include "tests/resultwindows/ResultFixture.h"
+
+namespace {
+
+using result_test::ResultTest;
+
+class ContinueWindowTest : public ResultTest {
+ protected:
+  UIContinueWindow* Open() { return Push<UIContinueWindow>(GameManager::UI_CONTINUE); }
+  static bool IsOpen() { return engine::GameObject::Find("UIContinue(Clone)") != nullptr; }
+  void WatchVideo(float seconds) {
+    ASSERT_TRUE(layer()->showingRewarded());
+    Seconds(seconds);
+    TapClose();
+  }
+};
+
+TEST_F(ContinueWindowTest, ShowsTheLevelItsSuccessorTheScoreAndTheProgressAtTheCrash) {
+  struct Case {
+    int level;
+    int floor;  // last floor reached
+    const char* current;
+    const char* next;
+  };
+  for (const Case c : {Case{4, 2, "5", "6"}, Case{0, 0, "1", "2"}, Case{LevelManager::MAX_LEVEL, 5, "9999", "9999"}}) {
+    SCOPED_TRACE(c.level);
+    StartScene(c.level);
+    ScoreManager::Instance()->CurrentScore = 1234;
+    StageManager* stage = StageManager::Instance();
+    stage->UpdateCurrentProgress(c.floor);
+    const float progress = stage->ProgressRate();
+    ASSERT_GT(progress, 0.0f);
+    ASSERT_LT(progress, 1.0f);
+
+    UIContinueWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(TextOf(w->curLevelTxt.get()), c.current);
+    EXPECT_EQ(TextOf(w->nextLevelTxt.get()), c.next);
+    EXPECT_EQ(TextOf(w->levelTxt.get()), Loc(Language::THE_LEVEL, {c.level + 1}));
+    EXPECT_EQ(TextOf(w->scoreTxt.get()), "Score 1234");
+    EXPECT_FLOAT_EQ(w->progressSlider->value(), progress);
+    // Rounded up: any way into the level reads at least 1 %.
+    EXPECT_EQ(TextOf(w->progressTxt.get()),
+              Loc(Language::LEVEL_PROGRESS, {static_cast<int>(std::ceil(progress * 100.0f))}));
+    EXPECT_FALSE(TextOf(w->tipTxt.get()).empty());  // a random hint
+  }
+}
+
+TEST_F(ContinueWindowTest, TheLightTurnsOnceEveryFifteenSeconds) {
+  StartScene(2);
+  UIContinueWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+  engine::Transform* light = w->lightTrans.get();
+  ASSERT_NE(light, nullptr);
+  const float start = light->localEulerAngles().z;
+  Seconds(3.75f);
+  EXPECT_NEAR(std::fmod(light->localEulerAngles().z - start + 720.0f, 360.0f), 90.0f, 2.0f);
+  Seconds(11.25f);
+  EXPECT_NEAR(std::fmod(light->localEulerAngles().z - start + 720.0f + 1.0f, 360.0f), 1.0f, 2.0f);
+}
+
+TEST_F(ContinueWindowTest, AWatchedVideoRevivesTheRunAndClosesTheWindow) {
+  StartScene(3);
+  gm->GameOver();
+  Seconds(0.6f);  // the window comes half a second after the crash
+  ASSERT_TRUE(IsOpen());
+  auto* w = engine::GameObject::Find("UIContinue(Clone)")->GetComponent<UIContinueWindow>();
+
+  Tap(Centre(w->reviveBtn.get()));
+  WatchVideo(AdLayerOptions{}.videoSeconds + 0.2f);
+  Frames(1);
+  EXPECT_TRUE(gm->IsPlayingGame());
+  EXPECT_EQ(gm->ContinuedCount(), 1);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(TipText(), "");
+  EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(ContinueWindowTest, AVideoClosedEarlySaysSoAndTheNextOneCanStillRevive) {
+  StartScene(3);
+  gm->GameOver();
+  UIContinueWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+
+  Tap(Centre(w->reviveBtn.get()));
+  WatchVideo(1.0f);
+  EXPECT_EQ(TipText(), Loc(Language::AD_SHOW_FAIL));
+  EXPECT_FALSE(gm->IsPlayingGame());
+  EXPECT_EQ(gm->ContinuedCount(), 0);
+  EXPECT_TRUE(IsOpen());
+
+  Seconds(AdLayerOptions{}.loadDelay + 0.2f);  // the next video loads
+  Tap(Centre(w->reviveBtn.get()));
+  WatchVideo(AdLayerOptions{}.videoSeconds + 0.2f);
+  Frames(1);
+  EXPECT_EQ(gm->ContinuedCount(), 1);
+  EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(ContinueWindowTest, WithoutAVideoTheWindowSaysItIsNotReadyAndStays) {
+  UseSettings(R"({"ads.unavailable": true})");
+  StartScene(3);
+  gm->GameOver();
+  UIContinueWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+
+  Tap(Centre(w->reviveBtn.get()));
+  EXPECT_FALSE(layer()->showingRewarded());
+  EXPECT_EQ(TipText(), Loc(Language::AD_ISNOT_READY));
+  EXPECT_EQ(gm->ContinuedCount(), 0);
+  EXPECT_TRUE(IsOpen());
+}
+
+TEST_F(ContinueWindowTest, RestartResetsTheStreakAndPlaysTheLevelAgain) {
+  StartScene(3);
+  ScoreManager* score = ScoreManager::Instance();
+  score->CurrentScore = 800;
+  gm->GameOver();
+  UIContinueWindow* w = Open();
+  ASSERT_NE(w, nullptr);
+
+  Tap(Centre(w->restartBtn.get()));
+  Frames(1);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(score->CurrentScore, 0);
+  EXPECT_GE(score->CurrentBestScore, 800);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(gm->ContinuedCount(), 0);
+}
+
+}  // namespace
