@@ -60,10 +60,11 @@ TEST_F(ContinueWindowTest, TheLightTurnsOnceEveryFifteenSeconds) {
   engine::Transform* light = w->lightTrans.get();
   ASSERT_NE(light, nullptr);
   const float start = light->localEulerAngles().z;
-  Seconds(3.75f);
-  EXPECT_NEAR(std::fmod(light->localEulerAngles().z - start + 720.0f, 360.0f), 90.0f, 2.0f);
-  Seconds(11.25f);
-  EXPECT_NEAR(std::fmod(light->localEulerAngles().z - start + 720.0f + 1.0f, 360.0f), 1.0f, 2.0f);
+  auto turned = [&] { return std::fmod(light->localEulerAngles().z - start + 720.0f, 360.0f); };
+  Seconds(1.875f);
+  EXPECT_NEAR(turned(), 45.0f, 1.5f);  // evenly: an eighth of the way in an eighth of the time
+  Seconds(1.875f);
+  EXPECT_NEAR(turned(), 90.0f, 1.5f);
 }
 
 TEST_F(ContinueWindowTest, AWatchedVideoRevivesTheRunAndClosesTheWindow) {
@@ -74,7 +75,7 @@ TEST_F(ContinueWindowTest, AWatchedVideoRevivesTheRunAndClosesTheWindow) {
   auto* w = engine::GameObject::Find("UIContinue(Clone)")->GetComponent<UIContinueWindow>();
 
   Tap(Centre(w->reviveBtn.get()));
-  WatchVideo(AdLayerOptions{}.videoSeconds + 0.2f);
+  WatchVideo(VideoSeconds() + 0.2f);
   Frames(1);
   EXPECT_TRUE(gm->IsPlayingGame());
   EXPECT_EQ(gm->ContinuedCount(), 1);
@@ -90,22 +91,22 @@ TEST_F(ContinueWindowTest, AVideoClosedEarlySaysSoAndTheNextOneCanStillRevive) {
   ASSERT_NE(w, nullptr);
 
   Tap(Centre(w->reviveBtn.get()));
-  WatchVideo(1.0f);
+  WatchVideo(VideoSeconds() * 0.5f);
   EXPECT_EQ(TipText(), Loc(Language::AD_SHOW_FAIL));
   EXPECT_FALSE(gm->IsPlayingGame());
   EXPECT_EQ(gm->ContinuedCount(), 0);
   EXPECT_TRUE(IsOpen());
 
-  Seconds(AdLayerOptions{}.loadDelay + 0.2f);  // the next video loads
+  Seconds(LoadDelay() + 0.2f);  // the next video loads
   Tap(Centre(w->reviveBtn.get()));
-  WatchVideo(AdLayerOptions{}.videoSeconds + 0.2f);
+  WatchVideo(VideoSeconds() + 0.2f);
   Frames(1);
   EXPECT_EQ(gm->ContinuedCount(), 1);
   EXPECT_FALSE(IsOpen());
 }
 
 TEST_F(ContinueWindowTest, WithoutAVideoTheWindowSaysItIsNotReadyAndStays) {
-  UseSettings(R"({"ads.unavailable": true})");
+  UseSettings(R"({"ads.unavailable": true, "ads.loadDelay": 0.3})");
   StartScene(3);
   gm->GameOver();
   UIContinueWindow* w = Open();

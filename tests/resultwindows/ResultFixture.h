@@ -28,7 +28,10 @@ class ResultTest : public ads_test::AdTest {
     PlayerPrefsManager::UseCipher(kPass, kSalt);
     Korvane::Singleton<Localization>::Destroy();
     GameManager::LevelFailTimes().clear();
+    UseSettings(kQuickAds);
   }
+  /// Short videos and quick loads keep the tests short; the paths are the same.
+  static constexpr const char* kQuickAds = R"({"ads.videoSeconds": 1.5, "ads.loadDelay": 0.3})";
   ~ResultTest() override {
     world.reset();
     Korvane::Singleton<Localization>::Destroy();
@@ -51,6 +54,9 @@ class ResultTest : public ads_test::AdTest {
     gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     Frames(2);
   }
+
+  float VideoSeconds() { return layer()->options.videoSeconds; }
+  float LoadDelay() { return layer()->options.loadDelay; }
 
   template <class W>
   W* Push(const char* path) {
