@@ -33,15 +33,28 @@ void CarSkin::Reflect(engine::FieldVisitor& v) {
 
 void CarSkin::Awake() {
   MapObject::Awake();
+  rendererList.clear();
+  renderersFound = false;
+}
+
+void CarSkin::FindRenderers() {
+  // The parts wake after the root: their colours are known once the whole car is built.
+  if (renderersFound) return;
+  renderersFound = true;
   std::vector<engine::MeshRenderer*> found;
   gameObject()->GetComponentsInChildren<engine::MeshRenderer>(found, true);
-  rendererList.clear();
   for (engine::MeshRenderer* r : found)
     if (IsPaintable(r)) rendererList.emplace_back(r);
 }
 
+const std::vector<engine::Ref<engine::MeshRenderer>>& CarSkin::RendererList() {
+  FindRenderers();
+  return rendererList;
+}
+
 void CarSkin::setSkinID(int value) {
   auto record = Korvane::Singleton<ConfigManager>::Instance()->Vehicle().Query(value);
+  FindRenderers();
   if (!record || rendererList.empty()) return;
   std::shared_ptr<engine::Texture2D> tex = engine::Texture2D::Load("Car/Textures/" + record->Tex());
   if (!tex) return;

@@ -37,7 +37,8 @@ class CarSkin : public engine::Script<CarSkin, Korvane::MapObject> {
   /// Paints the skin: the texture of that vehicle record on every painted renderer.
   void setSkinID(int value);
   bool IsIdling() const { return idling; }
-  const std::vector<engine::Ref<engine::MeshRenderer>>& RendererList() const { return rendererList; }
+  /// The painted renderers: the white parts below this object.
+  const std::vector<engine::Ref<engine::MeshRenderer>>& RendererList();
 
   void Awake() override;
   /// Stops the bob only; the car stays where it is.
@@ -50,9 +51,11 @@ class CarSkin : public engine::Script<CarSkin, Korvane::MapObject> {
 
  private:
   void StopIdling();
+  void FindRenderers();
   engine::Routine Idling();
 
   std::vector<engine::Ref<engine::MeshRenderer>> rendererList;
   OwnHandle idlingCor;
   bool idling = false;
+  bool renderersFound = false;
 };
