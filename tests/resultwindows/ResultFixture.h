@@ -49,6 +49,7 @@ class ResultTest : public ads_test::AdTest {
     });
     PlayerPrefsManager::SaveEncryptedInt(LevelManager::Key, level);
     Localization::Instance()->SetLocale(locale);
+    UIText::ClearFont();  // as a change of language does
     LevelManager::Instance()->Init();
     ads = ReadyManager();
     gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

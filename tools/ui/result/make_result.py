@@ -159,14 +159,22 @@ def image(sprite=None, color="#FFFFFF", raycast=False, **extra):
 
 
 def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
+    """Texts come from the locale tables in display order (Arabic already shaped and turned),
+    so they are drawn as they stand."""
     c = {"type": "UIText", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False, "horizontalOverflow": "Overflow"}
+         "raycastTarget": False, "horizontalOverflow": "Overflow", "direction": "Visual"}
     c.update(extra)
     return c
 
 
 def localized(key):
     return {"type": "LocalizedText", "languageID": key}
+
+
+def FIT(smallest, largest):
+    """Shrinks a text to its rect (up to two lines) instead of running over it."""
+    return {"resizeTextForBestFit": True, "resizeTextMinSize": smallest, "resizeTextMaxSize": largest,
+            "horizontalOverflow": "Wrap"}
 
 
 SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
@@ -220,7 +228,7 @@ def continue_window():
         number_block("NextLevel", (330, 260), 140, 64, "Panel/"),
         node("Percent", [centred((0, 140), (820, 80)), text("0% done", 52, "#5A6485")]),
         node("Divider", [centred((0, -20), (760, 6)), image(SPRITE + "pill", color=[0.14, 0.19, 0.35, 0.12])]),
-        node("Score", [centred((0, -120), (820, 130)), text("Score 0", 96, NAVY)]),
+        node("Score", [centred((0, -120), (820, 130)), text("Score 0", 96, NAVY, **FIT(60, 96))]),
         node("Tip", [centred((0, -330), (800, 150)),
                      text("", 40, "#7A839F", resizeTextForBestFit=True, resizeTextMinSize=28,
                           resizeTextMaxSize=40, horizontalOverflow="Wrap"),
@@ -261,7 +269,7 @@ def earn_layout(name, order, active):
     xs = (-300, 0, 300)
     panels = {"gold": ("EarnGoldPanel", "icon_coin"), "chip": ("EarnChipPanel", "icon_chip")}
     children = [earn_panel(panels[k][0], (xs[i], 0), panels[k][1]) for i, k in enumerate(order) if k in panels]
-    return node(name, [centred((0, 150), (900, 240))], children, active)
+    return node(name, [centred((0, 130), (900, 240))], children, active)
 
 
 def level_clear_window():
@@ -269,27 +277,26 @@ def level_clear_window():
                 for i, (p, s, c) in enumerate([((-380, 760), 70, GOLD), ((400, 690), 56, "#FFFFFF"),
                                                 ((-300, 520), 40, "#FFFFFF"), ((340, 860), 44, GOLD)])]
     panel = node("Panel", [centred((0, -60), (920, 900)), image("UI/Sprites/panel", **SLICED)], [
-        node("Score", [centred((0, 330), (820, 130)), text("Score 0", 96, NAVY)]),
+        node("Score", [centred((0, 345), (820, 130)), text("Score 0", 96, NAVY, **FIT(60, 96))]),
         earn_layout("Ltr", ["gold", "key", "chip"], True),
         earn_layout("Rtl", ["chip", "key", "gold"], False),
-        earn_panel("EarnKeyPanel", (0, 150), "icon_key"),
+        earn_panel("EarnKeyPanel", (0, 130), "icon_key"),
         node("Divider", [centred((0, 0), (760, 6)), image(SPRITE + "pill", color=[0.14, 0.19, 0.35, 0.12])]),
-        node("Level", [centred((0, -80), (820, 70)), text("Level 1", 46, "#5A6485")]),
+        node("Level", [centred((0, -80), (820, 70)), text("Level 1", 46, "#5A6485", **FIT(30, 46))]),
         node("AwardText", [centred((0, -160), (820, 80)),
-                           text("5 more levels to the mystery prize", 48, NAVY, resizeTextForBestFit=True,
-                                resizeTextMinSize=30, resizeTextMaxSize=48)]),
+                           text("5 more levels to the mystery prize", 48, NAVY, **FIT(30, 48))]),
         progress_slider("Award", (-50, -270), 620, 56, GOLD, [0.14, 0.19, 0.35, 0.16], "Panel/"),
         node("Gift", [centred((320, -262), (130, 130)), image(SPRITE + "icon_gift")]),
     ])
     headline = node("Headline", [centred((0, 630), (1000, 300)),
                                  text("Level 1\nPassed!", 120, lineSpacing=1.05),
                                  {"type": "LevelClearPhrase"}])
-    nxt = button("NextLevel", (0, -640), (820, 210), "button_green", [
+    nxt = button("NextLevel", (0, -690), (820, 210), "button_green", [
         node("Label", [centred((0, 10), (760, 150)), text("Next level", 72, resizeTextForBestFit=True,
                                                           resizeTextMinSize=44, resizeTextMaxSize=72),
                        localized(13)]),
     ])
-    share = button("Share", (0, -850), (200, 140), "button_blue", [
+    share = button("Share", (0, -880), (200, 140), "button_blue", [
         node("Icon", [centred((0, 6), (84, 84)), image(SPRITE + "icon_share")]),
     ])
     share["active"] = False
