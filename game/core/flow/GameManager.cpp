@@ -138,7 +138,8 @@ void GameManager::PushWindowIfPresent(const char* path) {
     engine::Log::Info(std::string("GameManager: window \"") + path + "\" is not there yet; not shown");
     return;
   }
-  UIManager::Instance()->PushWindow(path);
+  // The main, continue and level-clear windows all live on the top stack.
+  UIManager::Instance()->PushWindow(path, true);
 }
 
 void GameManager::StartGame() {
