@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameLayers.h"
 #include "game/presentation/EnvironmentManager.h"
+#include "game/scoring/collectables/CollectableSpawners.h"
 #include "game/stage/BaseFloor.h"
 #include "game/stage/SpawnerManager.h"
 #include "game/stage/StageLoader.h"
@@ -81,6 +82,7 @@ int RunStageViewer(const Options& options) {
     engine::RenderSettings::fog = false;
     Korvane::SpawnerManager::Instance();
     StageManager::Instance();
+    BaseGimmick::LoadAll();  // floors hand themselves to their collectable gimmicks
     StageLoader::Open(options.stage);
 
     for (int i = 0; i < frames; ++i) {

@@ -9,7 +9,8 @@
 Every level is drawn from its own seeded generator, so a change to one level's rules never
 reshuffles the others. The floor kinds used are the ones the road can build so far: plain
 floors (None), buildings (Building), signals in front of streets (Signal), streets (Road) and
-highways (Highway).
+highways (Highway). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
+stretches of plain floors, and coins, chips and keys riding the traffic of streets.
 """
 
 import argparse
@@ -38,6 +39,13 @@ ENEMY_TABLE = [
 ]
 
 PLAIN = ("None", "Building")
+TRAFFIC = ("Road", "Highway")
+
+GIMMICK = "Collectable/Gimmick/"
+# Rows laid over the road from a plain floor; each reaches this many floors ahead of it.
+ROWS = {"CoinLine": 5, "CoinArc": 4, "BigCoinArc": 5, "CoinGround": 0, "ChipArc": 1, "KeyArc": 1}
+# Rows also reach back: the ground row is laid toward the start from its floor.
+ROWS_BACK = {"CoinGround": 6}
 
 
 def lerp(a, b, t):
@@ -164,6 +172,61 @@ def place_features(curve, floors, rng):
     return slope, heading, step
 
 
+def place_gimmicks(level, kinds, slope, heading, step, rng):
+    """A gimmick path per floor (or None). Rows need flat straight road under their whole length;
+    they grow in number with the level, coins ride traffic from level 8, chips and keys are rare."""
+    n = len(kinds)
+    out = [None] * n
+    taken = [False] * n
+
+    def flat(lo, hi, name):
+        lo, hi = max(0, lo), min(n - 1, hi)
+        # The ground row finds the road under each coin; the others are laid in straight lines.
+        if name == "CoinGround":
+            return all(heading[i] == 0 for i in range(lo, hi + 1))
+        return all(slope[i] == 0 and heading[i] == 0 and step[i] == 0 for i in range(lo, hi + 1))
+
+    def put_row(name, tries=30):
+        ahead, back = ROWS[name], ROWS_BACK.get(name, 0)
+        for _ in range(tries):
+            i = rng.randint(2, max(2, n - 3 - ahead))
+            if kinds[i] not in PLAIN or i + ahead >= n - 1 or i - back < 1:
+                continue
+            if not flat(i - back, i + ahead, name) or any(taken[max(0, i - back - 1):i + ahead + 2]):
+                continue
+            out[i] = GIMMICK + name
+            for j in range(max(0, i - back - 1), min(n, i + ahead + 2)):
+                taken[j] = True
+            return True
+        return False
+
+    if level == 0:
+        rows = ["CoinLine"]
+    elif level <= 5:
+        rows = ["CoinLine"] * (1 if level <= 3 else 2)
+    elif level <= 20:
+        rows = [rng.choice(("CoinLine", "CoinArc")), rng.choice(("CoinArc", "CoinGround"))]
+    else:
+        count = 2 + min(2, (level - 21) // 25)
+        rows = [rng.choice(("CoinLine", "CoinArc", "CoinGround", "BigCoinArc")) for _ in range(count)]
+    if level >= 6 and level % 4 == 2:
+        rows.append("ChipArc")
+    if level >= 12 and level % 9 == 3:
+        rows.append("KeyArc")
+    for name in rows:
+        if not put_row(name) and (name.startswith("Coin") or name == "BigCoinArc"):
+            put_row("CoinGround")
+
+    if level >= 8:
+        ride = lerp(0.25, 0.6, (level - 8) / 60)
+        for i, kind in enumerate(kinds):
+            if kind in TRAFFIC and out[i] is None and rng.random() < ride:
+                roll = rng.random()
+                name = "KeyOnTraffic" if roll < 0.04 else "ChipOnTraffic" if roll < 0.12 else "CoinOnTraffic"
+                out[i] = GIMMICK + name
+    return out
+
+
 def make_level(list_name, level):
     span = LIST_SIZES[list_name] - 1
     rng = random.Random(f"{list_name}-{level}")
@@ -174,6 +237,8 @@ def make_level(list_name, level):
         curve = Curve(level, span)
         kinds = build_sequence(curve, rng)
         slope, heading, step = place_features(curve, kinds, rng)
+    # Its own generator: placing collectables never reshuffles the road.
+    gimmicks = place_gimmicks(level, kinds, slope, heading, step, random.Random(f"{list_name}-{level}-gimmick"))
     floors = []
     for i, kind in enumerate(kinds):
         f = {"lineType": kind}
@@ -183,6 +248,8 @@ def make_level(list_name, level):
             f["step"] = step[i]
         if heading[i]:
             f["horizontalAngle"] = heading[i]
+        if gimmicks[i]:
+            f["myGimmick"] = gimmicks[i]
         floors.append(f)
     return {"name": f"Level_{list_name}_{level:03d}", "floorList": floors}
 
@@ -190,7 +257,10 @@ def make_level(list_name, level):
 def tutorial():
     kinds = ["None", "None", "Tutorial_start", "None", "None", "None", "None", "Tutorial_end",
              "None", "Building", "Road", "None", "None", "Building", "None"]
-    return {"name": "LT_tutorial", "floorList": [{"lineType": k} for k in kinds]}
+    floors = [{"lineType": k} for k in kinds]
+    # A row of coins to drive through once the way is clear.
+    floors[8]["myGimmick"] = GIMMICK + "CoinLine"
+    return {"name": "LT_tutorial", "floorList": floors}
 
 
 def level_text(table):
@@ -227,7 +297,9 @@ def summary():
                   f"highway {kinds.count('Highway'):2d}  signal {kinds.count('Signal')}  "
                   f"slopes {sum(1 for f in t['floorList'] if 'slopeAngle' in f):2d}  "
                   f"corners {sum(1 for f in t['floorList'] if 'horizontalAngle' in f):2d}  "
-                  f"steps {sum(1 for f in t['floorList'] if 'step' in f)}")
+                  f"steps {sum(1 for f in t['floorList'] if 'step' in f)}  "
+                  f"rows {sum(1 for f in t['floorList'] if f.get('myGimmick', '').split('/')[-1] in ROWS)}  "
+                  f"riding {sum(1 for f in t['floorList'] if f.get('myGimmick', '').endswith('OnTraffic'))}")
 
 
 def main():
