@@ -183,8 +183,11 @@ TEST_F(TreeLines, ATreeShowsOneClampedModelTurnsOnActivationAndLeavesAFloor) {
   for (Case c : {Case{3, 3}, Case{-4, 0}, Case{42, 5}}) {
     tree->ShowTree(c.asked);
     EXPECT_EQ(tree->CurrentNum(), c.shown);
+    ASSERT_NE(tree->TreeList()[c.shown].get(), nullptr) << "the model shown is built";
     for (int i = 0; i < 6; ++i)
-      for (auto* r : tree->TreeList()[i]->MyRendererList()) EXPECT_EQ(r->enabled(), i == c.shown) << c.asked << " " << i;
+      if (Korvane::MapModel* m = tree->TreeList()[i].get()) {
+        for (auto* r : m->MyRendererList()) EXPECT_EQ(r->enabled(), i == c.shown) << c.asked << " " << i;
+      }
   }
   std::set<int> headings;
   for (int i = 0; i < 60; ++i) {
@@ -202,6 +205,41 @@ TEST_F(TreeLines, ATreeShowsOneClampedModelTurnsOnActivationAndLeavesAFloor) {
   floor->AddComponent<engine::BoxCollider>()->setSize({3, 1, 3});
   Frames(5);
   EXPECT_FALSE(tree->gameObject()->activeSelf()) << "a tree on a floor goes back to its pool";
+}
+
+TEST_F(TreeLines, ATreeBuildsOnlyTheModelsItShowsAndMeasuresThemAsAtTheOrigin) {
+  auto* pool = Korvane::SpawnerManager::Instance();
+  Tree* atOrigin = pool->Spawn<Tree>(SpawnerType::Tree);
+  ASSERT_NE(atOrigin, nullptr);
+  Tree* placed = pool->Spawn<Tree>(SpawnerType::Tree);
+  ASSERT_NE(placed, nullptr);
+  ASSERT_NE(atOrigin, placed);
+  const auto built = [](Tree* t) {
+    int n = 0;
+    for (const auto& m : t->TreeList()) n += m.get() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(built(placed), 1) << "a fresh tree holds only the model it shows";
+  EXPECT_EQ(placed->GetComponentsInChildren<engine::BoxCollider>(true).size(), 1u);
+
+  // A model first shown on a tree far away and turned measures as one built at the origin.
+  atOrigin->setMyWorldRotation({0, 0, 0});
+  placed->MoveWorldPos({700, 3, -400});
+  placed->setMyWorldRotation({0, 75, 0});
+  for (int n : {4, 2}) {
+    atOrigin->ShowTree(n);
+    placed->ShowTree(n);
+    ASSERT_NE(placed->TreeList()[n].get(), nullptr);
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(placed->CurrentSize()[axis], atOrigin->CurrentSize()[axis], 1e-4f) << n << " " << axis;
+    auto* box = placed->TreeList()[n]->MyCollider();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_TRUE(box->enabled());
+  }
+  EXPECT_EQ(built(placed), 3);
+  EXPECT_FALSE(placed->TreeList()[1].get()) << "never shown, never built";
+  EXPECT_FALSE(placed->TreeList()[4]->MyCollider()->enabled()) << "an earlier model is hidden with its trigger";
 }
 
 }  // namespace

@@ -58,6 +58,38 @@ engine::Bounds LocalBounds(engine::GameObject* model, engine::Transform* space) 
   return out;
 }
 
+engine::Bounds BoundsBelow(engine::GameObject* model, engine::Transform* space) {
+  engine::Bounds out;
+  bool any = false;
+  std::vector<engine::Renderer*> renderers;
+  model->GetComponentsInChildren<engine::Renderer>(renderers, true);
+  for (auto* r : renderers) {
+    auto* filter = r->GetComponent<engine::MeshFilter>();
+    if (!filter || !filter->sharedMesh()) continue;
+    // Composed from the top down, as the transforms compose their world matrices.
+    std::vector<engine::Transform*> chain;
+    for (engine::Transform* t = r->transform(); t && t != space; t = t->parent()) chain.push_back(t);
+    engine::Matrix4x4 m(1.0f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      m = m * engine::TRS((*it)->localPosition(), (*it)->localRotation(), (*it)->localScale());
+    const engine::Bounds& local = filter->sharedMesh()->bounds();
+    engine::Bounds b;
+    b.center = engine::Vector3(m * engine::Vector4(local.center, 1.0f));
+    for (int i = 0; i < 3; ++i) b.extents += glm::abs(engine::Vector3(m[i]) * local.extents[i]);
+    for (int i = 0; i < 8; ++i) {
+      engine::Vector3 corner{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+                             (i & 4) ? b.max().z : b.min().z};
+      if (!any) {
+        out.center = corner;
+        any = true;
+      } else {
+        out.Encapsulate(corner);
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace scenery
 
 #include "engine/scene/ComponentRegistry.h"

@@ -18,6 +18,9 @@ engine::GameObject* BuildModel(const std::string& templatePath, engine::Transfor
                                const engine::Vector3& fallbackSize);
 /// The box around every renderer below `model`, in `space`'s coordinates.
 engine::Bounds LocalBounds(engine::GameObject* model, engine::Transform* space);
+/// The same box for a `space` above `model`, from local values alone: it does not depend on
+/// where `space` stands, so a model built on a placed and turned object measures as at the origin.
+engine::Bounds BoundsBelow(engine::GameObject* model, engine::Transform* space);
 
 }  // namespace scenery
 

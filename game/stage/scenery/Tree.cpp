@@ -20,27 +20,30 @@ bool TakesTreeColour(engine::Renderer* r) {
 void Tree::Awake() {
   MapObject::Awake();
   initScale = MyScale();
-  if (treeList.empty()) {
-    for (size_t i = 0; i < modelList.size(); ++i) {
-      engine::GameObject* model =
-          scenery::BuildModel(modelList[i], transform(), "Model" + std::to_string(i), engine::Vector3(1.2f, 2.5f, 1.2f));
-      // The trigger sits on the model: keep it on the tree's layer, which only meets the road.
-      model->setLayer(gameObject()->layer());
-      auto* tm = model->AddComponent<TreeModel>();
-      std::vector<engine::Renderer*> renderers;
-      model->GetComponentsInChildren<engine::Renderer>(renderers, true);
-      for (auto* r : renderers)
-        if (TakesTreeColour(r)) tm->treeRenderList.emplace_back(r);
-      engine::Bounds b = scenery::LocalBounds(model, transform());
-      auto* box = model->AddComponent<engine::BoxCollider>();
-      box->setIsTrigger(true);
-      box->setCenter(b.center);
-      box->setSize(glm::max(b.size(), engine::Vector3(0.1f)));
-      tm->SetModelSize(b.size() * initScale);
-      treeList.emplace_back(tm);
-    }
-  }
+  // Models are built when first shown: a tree shows one of them, and trees come by the hundred.
+  if (treeList.empty()) treeList.resize(modelList.size());
   ShowTree(currentNum);
+}
+
+Korvane::MapModel* Tree::BuildTreeModel(size_t i) {
+  engine::GameObject* model =
+      scenery::BuildModel(modelList[i], transform(), "Model" + std::to_string(i), engine::Vector3(1.2f, 2.5f, 1.2f));
+  // The trigger sits on the model: keep it on the tree's layer, which only meets the road.
+  model->setLayer(gameObject()->layer());
+  engine::Bounds b = scenery::BoundsBelow(model, transform());
+  auto* box = model->AddComponent<engine::BoxCollider>();
+  box->setIsTrigger(true);
+  box->setCenter(b.center);
+  box->setSize(glm::max(b.size(), engine::Vector3(0.1f)));
+  // After the trigger, so that the model finds it and hides it with the renderers.
+  auto* tm = model->AddComponent<TreeModel>();
+  std::vector<engine::Renderer*> renderers;
+  model->GetComponentsInChildren<engine::Renderer>(renderers, true);
+  for (auto* r : renderers)
+    if (TakesTreeColour(r)) tm->treeRenderList.emplace_back(r);
+  tm->SetModelSize(b.size() * initScale);
+  treeList[i] = engine::Ref<Korvane::MapModel>(tm);
+  return tm;
 }
 
 void Tree::OnActivate() {
@@ -57,6 +60,8 @@ void Tree::OnTriggerEnter(engine::Collider* other) {
 void Tree::ShowTree(int num) {
   if (treeList.empty()) return;
   currentNum = std::clamp(num, 0, static_cast<int>(treeList.size()) - 1);
+  const auto shown = static_cast<size_t>(currentNum);
+  if (!treeList[shown].get() && shown < modelList.size()) BuildTreeModel(shown);
   for (size_t i = 0; i < treeList.size(); ++i) {
     Korvane::MapModel* m = treeList[i].get();
     if (!m) continue;
