@@ -27,7 +27,10 @@ constexpr int kSettleFrames = 30;     // half a second between presses on window
 constexpr int kMinLiftFrames = 4;
 constexpr int kLookEvery = 5;
 constexpr float kLookAhead = 45.0f;   // path length handed to the planner
-constexpr float kTeleport = 3.0f;     // a jump this far between frames is a vehicle reused by its pool
+constexpr float kTeleport = 3.0f;
+constexpr float kFirstGuessSpeed = 8.0f;
+constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
+constexpr float kMemorySeconds = 1.5f;     // a jump this far between frames is a vehicle reused by its pool
 
 uint32_t TrafficMask() {
   static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
@@ -134,6 +137,8 @@ void Autopilot::Drive() {
   float length = 0.0f;
   for (BaseFloor* f = mover ? mover->CurrentFloor() : nullptr; f && length < kLookAhead; f = f->NextFloor) {
     if (!f->gameObject()->activeInHierarchy()) break;
+    // The car is handed to the next floor a little after it passes a floor's end.
+    if (glm::dot(f->EndPos() - pos, heading) <= 0.1f) continue;
     length += glm::length(f->EndPos() - car.path.back());
     car.path.push_back(f->EndPos());
   }
@@ -158,7 +163,8 @@ void Autopilot::Drive() {
 void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos, const engine::Vector3& heading) {
   out.clear();
   const int frame = engine::Time::frameCount();
-  const float dt = std::max(1e-4f, engine::Time::deltaTime());
+  const float now = engine::Time::time();
+  static const int wrecks = engine::LayerMask::NameToLayer("CrashedObstacle");
   const engine::Vector3 center = carPos + heading * (kLookAhead * 0.4f);
   const engine::Vector3 half(kLookAhead * 0.6f, 6.0f, kLookAhead * 0.6f);
   for (engine::Collider* c : Korvane::ObjectSearcher::OverlapBox(center, half, TrafficMask())) {
@@ -166,15 +172,30 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     const engine::Bounds b = c->bounds();
     if (!OnScreen(b.center)) continue;
     Track& t = tracks_[c];
-    if (t.seenFrame == frame - 1 && glm::length(b.center - t.center) < kTeleport)
-      t.velocity = glm::mix(t.velocity, (b.center - t.center) / dt, 0.5f);
-    else
-      t.velocity = engine::Vector3(0.0f);
+    const bool known = t.seenFrame > 0 && glm::length(b.center - (t.center + t.velocity * (now - t.seenTime))) < kTeleport;
+    if (!known) {
+      // Just come into sight: a vehicle is taken to drive the way it points until its motion shows.
+      engine::Vector3 facing = c->gameObject()->layer() == wrecks ? engine::Vector3(0.0f) : c->transform()->forward();
+      facing.y = 0.0f;
+      t.velocity = glm::length(facing) > 0.1f ? glm::normalize(facing) * kFirstGuessSpeed : engine::Vector3(0.0f);
+      t.anchor = b.center;
+      t.anchorTime = now;
+    } else if (now - t.anchorTime >= kMotionWindow) {
+      t.velocity = (b.center - t.anchor) / (now - t.anchorTime);
+      t.anchor = b.center;
+      t.anchorTime = now;
+    }
     t.center = b.center;
+    t.halfExtents = b.extents;
+    t.seenTime = now;
     t.seenFrame = frame;
-    out.push_back({b.center, b.extents, t.velocity});
   }
-  std::erase_if(tracks_, [frame](const auto& kv) { return kv.second.seenFrame < frame - 1; });
+  // What went out of sight is remembered for a moment, moving on as it was.
+  std::erase_if(tracks_, [now](const auto& kv) { return now - kv.second.seenTime > kMemorySeconds; });
+  for (const auto& [collider, t] : tracks_) {
+    (void)collider;
+    out.push_back({t.center + t.velocity * (now - t.seenTime), t.halfExtents, t.velocity});
+  }
 }
 
 engine::Vector2 Autopilot::DrivePoint() const {

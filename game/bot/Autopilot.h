@@ -40,7 +40,13 @@ class Autopilot : public engine::WorldSystem {
 
   struct Track {
     engine::Vector3 center{0.0f};
+    engine::Vector3 halfExtents{0.0f};
     engine::Vector3 velocity{0.0f};
+    // Where it was a few frames ago: physics steps and frames do not line up, so motion is judged
+    // over a stretch of time rather than from one frame to the next.
+    engine::Vector3 anchor{0.0f};
+    float anchorTime = 0.0f;
+    float seenTime = 0.0f;
     int seenFrame = 0;
   };
   std::unordered_map<const engine::Collider*, Track> tracks_;

@@ -136,7 +136,12 @@ void Tunnel::OnTriggerEnter(engine::Collider* other) {
   if (!other || !other->gameObject()->CompareTag("Obstacle")) return;
   auto* model = other->GetComponent<Korvane::MapModel>();
   if (!model) model = other->gameObject()->GetComponentInParent<Korvane::MapModel>();
-  if (model && model->MapObj()) model->MapObj()->Deactivate();
+  Korvane::MapObject* vehicle = model ? model->MapObj() : nullptr;
+  if (!vehicle) return;
+  // Traffic enters the road out of a tunnel mouth: only a vehicle heading into the tunnel leaves.
+  const Vector3 toTunnel = transform()->position() - vehicle->MyWorldPos();
+  if (toTunnel.x * vehicle->Forward().x + toTunnel.z * vehicle->Forward().z <= 0.0f) return;
+  vehicle->Deactivate();
 }
 
 CROSSWAY_REGISTER_COMPONENT(SideRoad);
