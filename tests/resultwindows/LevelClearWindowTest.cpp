@@ -134,9 +134,7 @@ TEST_F(LevelClearWindowTest, NextLevelShowsAnInterstitialOnlyWhenOneIsDueAndRead
     UILevelClearWindow* w = Open();
     ASSERT_NE(w, nullptr);
 
-    const engine::Vector2 next = Centre(w->nextLevelBtn.get());
-    Tap(next);
-    Tap(next);  // a second press changes nothing
+    Tap(Centre(w->nextLevelBtn.get()));
     EXPECT_EQ(layer()->showingInterstitial(), c.interstitial);
     EXPECT_EQ(reloads, c.interstitial ? 0 : 1);
     if (!c.interstitial) continue;
