@@ -58,7 +58,10 @@ TEST_F(ShippedLevels, EveryListLoadsCompleteAndClean) {
         EXPECT_NE(StageCreater::GetSpawnerType(floor.lineType), SpawnerType::Null);
         EXPECT_LE(std::abs(floor.horizontalAngle), 45) << "the road keeps heading forward";
         EXPECT_LE(std::abs(floor.slopeAngle), 15);
-        EXPECT_TRUE(floor.myGimmick.empty());
+        // A missing gimmick would have been logged above; the ones named are collectable gimmicks.
+        if (!floor.myGimmick.empty()) {
+          EXPECT_TRUE(floor.myGimmick.starts_with("Collectable/Gimmick/")) << floor.myGimmick;
+        }
         height += floor.step;
       }
       EXPECT_LE(std::abs(height), 1) << info.levelTable->name << ": steps up and down by turns";

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -50,7 +51,11 @@ PlayerTrace* Trace(engine::GameObject* car, const char* name, float time, const 
     trail->setTime(time);
     trail->setMinVertexDistance(0.2f);
     trail->setAlignment(engine::LineAlignment::TransformZ);
-    trail->setColors(head, tail);
+    // The material carries the hue, the vertex colours the fade.
+    auto material = std::make_shared<engine::Material>("Unlit/Transparent");
+    material->setColor(Color(head.r, head.g, head.b, 1.0f));
+    trail->setSharedMaterial(material);
+    trail->setColors(Color(1.0f, 1.0f, 1.0f, head.a), Color(1.0f, 1.0f, 1.0f, tail.a));
     trail->setEnabled(false);
     tyre->AddComponent<TireTrace>();
   }
@@ -61,7 +66,8 @@ TailLight* BrakeLights(engine::GameObject* car) {
   engine::GameObject* holder = Child(car, "TailLight", {0.0f, 0.4f, -0.97f});
   auto sprite = engine::Sprite::Load("Traffic/Sprites/Lamp");
   for (float x : {-0.33f, 0.33f}) {
-    engine::GameObject* lamp = Child(holder, x < 0 ? "L" : "R", {x, 0.0f, 0.0f}, {0.0f, 180.0f, 0.0f});
+    // Facing back and a little up, toward the camera behind and above the car.
+    engine::GameObject* lamp = Child(holder, x < 0 ? "L" : "R", {x, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f});
     lamp->transform()->setLocalScale(Vector3(0.9f, 0.9f, 1.0f));
     auto* r = lamp->AddComponent<engine::SpriteRenderer>();
     r->setSprite(sprite);
@@ -103,7 +109,7 @@ void Build(engine::GameObject* car) {
 
   tail->normalSmoke = Effect(car, kNormalSmoke, {0.3f, 0.2f, -1.0f}, Vector3(-20.0f, 180.0f, 0.0f));
   tail->powerUpSmoke = Effect(car, kPowerUpSmoke, {0.3f, 0.2f, -1.0f}, Vector3(-20.0f, 180.0f, 0.0f));
-  tail->brakeTrace = Trace(car, "BrakeTrace", 1.6f, Color(0.08f, 0.08f, 0.09f, 0.6f), Color(0.08f, 0.08f, 0.09f, 0.0f));
+  tail->brakeTrace = Trace(car, "BrakeTrace", 1.6f, Color(0.0f, 0.0f, 0.0f, 0.85f), Color(0.0f, 0.0f, 0.0f, 0.0f));
   tail->powerTrace = Trace(car, "PowerTrace", 0.5f, Color(0.45f, 0.95f, 1.0f, 0.8f), Color(0.3f, 0.6f, 1.0f, 0.0f));
   BrakeLights(car);
 }
