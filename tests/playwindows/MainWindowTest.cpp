@@ -29,7 +29,7 @@ class MainWindowTest : public play_test::PlayTest {
     const float x[] = {0, -432, -216, 0, 216, 432};
     return FromBottom(x[static_cast<int>(t)], 112.0f);
   }
-  static engine::Vector2 GoldPoint() { return FromTop(-350.0f, 96.0f); }
+  static engine::Vector2 GoldPoint() { return FromTop(-360.0f, 96.0f); }
   static std::string TopName() { return TopOrdinary() ? TopOrdinary()->gameObject()->name() : "none"; }
 };
 
@@ -206,8 +206,9 @@ TEST_F(MainWindowTest, GarageBadgeCountsRewardsWithinTheTrophies) {
   EXPECT_FALSE(badge->activeSelf());  // a new player has no trophies
 
   AchievementManager* achievements = AchievementManager::Instance();
-  const int car = CarManager::Instance()->CurCarID();
-  for (int type = 101; type <= 107; ++type) achievements->Collect(car, static_cast<AchievementType>(type), 100000);
+  // Every goal of the first cars reached: three trophies a car.
+  for (int car = 100010; car <= 100040; car += 10)
+    for (int type = 101; type <= 108; ++type) achievements->Collect(car, static_cast<AchievementType>(type), 100000);
   auto ready = [&] {
     int n = 0;
     for (const GarageRewardData& r : achievements->GetGarageRewardList())

@@ -45,7 +45,7 @@ TEST_F(TitleRunTest, OneClickOnThePlayAreaStartsTheRunAndTheTitleTurnsIntoTheDis
   const int oil = ResManager::Instance()->Oil();
 
   // The wallet and the tab bar take their taps: the screen's middle starts the run.
-  Tap(FromTop(-350.0f, 96.0f));
+  Tap(FromTop(-360.0f, 96.0f));
   EXPECT_FALSE(gm->IsPlayingGame());
   Tap({0.0f, 0.0f});
   EXPECT_TRUE(gm->IsPlayingGame());

@@ -81,7 +81,7 @@ def gear(size=128):
         dx, dy = math.cos(a), math.sin(a)
         teeth.append(segment(c + dx * 30, c + dy * 30, c + dx * 54, c + dy * 54, 22))
     shape = subtract(union(circle(c, c, 42), *teeth), circle(c, c, 17))
-    return paint(size, [(shape, WHITE)])
+    return paint(size, [(shape, NAVY)])
 
 
 def clipboard(size=128):
@@ -89,7 +89,7 @@ def clipboard(size=128):
     lines = [segment(44, 56 + i * 18, 84, 56 + i * 18, 8) for i in range(3)]
     clip = box(44, 6, 84, 28, 8)
     tick = union(segment(40, 92, 54, 104, 9), segment(54, 104, 90, 70, 9))
-    return paint(size, [(board, WHITE), (clip, WHITE), (union(*lines[:2]), WHITE), (tick, GREEN)])
+    return paint(size, [(board, NAVY), (clip, NAVY), (union(*lines[:2]), NAVY), (tick, GREEN)])
 
 
 def wheel(size=128):
@@ -105,13 +105,13 @@ def car_side(size=128):
     window2 = polygon([(78, 58), (78, 38), (86, 38), (96, 58)])
     wheels = union(circle(34, 96, 17), circle(96, 96, 17))
     shape = subtract(subtract(subtract(union(body, cabin), window), window2), union(circle(34, 96, 22), circle(96, 96, 22)))
-    return paint(size, [(shape, WHITE), (wheels, WHITE)])
+    return paint(size, [(shape, NAVY), (wheels, NAVY)])
 
 
 def bag(size=128):
     handle = arc(64, 46, 24, 9, 0, 180)
     body = box(16, 44, 112, 118, 14)
-    return paint(size, [(handle, WHITE), (body, WHITE), (circle(44, 62, 6), NAVY), (circle(84, 62, 6), NAVY)])
+    return paint(size, [(handle, NAVY), (body, NAVY), (circle(44, 62, 6), GOLD), (circle(84, 62, 6), GOLD)])
 
 
 def medal(size=128):
@@ -278,21 +278,25 @@ HOLD_TO_DRIVE, GARAGE, SHOP, SETTINGS, TASKS, PLAY = 1, 4, 18, 20, 70, 3000
 
 def wallet_item(name, icon, x, with_cooldown=False, root="ResourcePanel/"):
     children = [
-        node("Icon", [at((0, 0.5), (58, 0), (104, 104)), image(SPRITE + icon)]),
-        node("Count", [rect((0, 0), (1, 1), (0, 0.5), (120, 0), (-200, 0)), text("0", 54, align="MiddleLeft")]),
-        node("AddBtn", [fill_parent(), image(color=[1, 1, 1, 0], raycast=True), button(pressScale=1)], [
+        node("Icon", [at((0, 0.5), (54, 0), (96, 96)), image(SPRITE + icon)]),
+        # Six digits must fit between the icon and the add button.
+        node("Count", [rect((0, 0), (1, 1), (0, 0.5), (106, 0), (-196, 0)),
+                       text("0", 52, align="MiddleLeft", horizontalOverflow="Wrap", resizeTextForBestFit=True,
+                            resizeTextMinSize=30, resizeTextMaxSize=52)]),
+        node("AddBtn", [fill_parent(), image(color=[1, 1, 1, 0], raycast=True),
+                        button(pressScale=1, normalColor=[1, 1, 1, 0], pressedColor=[1, 1, 1, 0.15])], [
             node("Plus", [at((1, 0.5), (-46, 0), (72, 72)), image(SPRITE + "plus")]),
         ]),
     ]
     if with_cooldown:
-        children.append(node("OilCoolDown", [at((0.5, 0), (20, -34), (170, 60)),
+        children.append(node("OilCoolDown", [at((0.5, 0), (30, -20), (150, 48)),
                                              {"type": "UIOilCoolDown", "text": root + name + "/OilCoolDown/Content/Text",
                                               "content": root + name + "/OilCoolDown/Content"}], [
             node("Content", [fill_parent(), image(SPRITE + "pill", color=SHADE, **PILL)], [
-                node("Text", [fill_parent(), text("00:00", 40, "#FFE9A8")]),
+                node("Text", [fill_parent(), text("00:00", 36, "#FFE9A8")]),
             ]),
         ]))
-    return node(name, [at((0.5, 1), (x, -96), (320, 112)), image(SPRITE + "pill", color=SHADE, **PILL)], children)
+    return node(name, [at((0.5, 1), (x, -96), (336, 112)), image(SPRITE + "pill", color=SHADE, **PILL)], children)
 
 
 def badge(name, with_count=True, x=46, y=44):
@@ -307,8 +311,9 @@ def tab(name, icon, label_id, label, x, badge_node=None, main=False):
         children.append(node("Disc", [centred((0, 26), (178, 178)), image("UI/Sprites/disc", color="#2A9E44")]))
         children.append(node("DiscTop", [centred((0, 32), (166, 166)), image("UI/Sprites/disc", color="#3CCB5A")]))
     children.append(node("Icon", [centred((0, 34 if main else 22), (icon_size, icon_size)),
-                                  image(SPRITE + icon, color="#FFFFFF" if main else "#23305A")]))
-    children.append(node("Label", [centred((0, -62), (210, 50)), text(label, 34, "#23305A"), localized(label_id)]))
+                                  image(SPRITE + icon)]))
+    children.append(node("Label", [centred((0, -78 if main else -62), (210, 50)), text(label, 34, "#23305A"),
+                                   localized(label_id)]))
     if badge_node:
         children.append(badge_node)
     return node(name, [centred((x, 0), (206, 200)), image(color=[1, 1, 1, 0], raycast=True),
@@ -321,9 +326,9 @@ def ui_main():
                                     "chipTxt": "ResourcePanel/Chip/Count", "oilTxt": "ResourcePanel/Oil/Count",
                                     "goldAddBtn": "ResourcePanel/Gold/AddBtn", "chipAddBtn": "ResourcePanel/Chip/AddBtn",
                                     "oilAddBtn": "ResourcePanel/Oil/AddBtn"}], [
-        wallet_item("Gold", "icon_gold", -350),
+        wallet_item("Gold", "icon_gold", -360),
         wallet_item("Chip", "icon_chip", 0),
-        wallet_item("Oil", "icon_oil", 350, with_cooldown=True),
+        wallet_item("Oil", "icon_oil", 360, with_cooldown=True),
     ])
     tabs = [
         tab("Setting", "tab_setting", SETTINGS, "Settings", -432),
@@ -360,25 +365,27 @@ def side_button(name, sprite, anchor, pos):
 
 def ui_game():
     top = (0.5, 1)
-    hud = node("HUD", [at(top, (0, -330), (1000, 300))], [
-        node("Level", [centred((-410, 68), (140, 140)), image("UI/Sprites/disc", color="#23305A")], [
-            node("Face", [centred((0, 0), (122, 122)), image("UI/Sprites/disc", color="#FFC531")]),
-            node("Text", [centred((0, 2), (130, 100)), text("1", 60, "#23305A")]),
+    # Two compact rows under the wallet, so the road ahead stays in view.
+    hud = node("HUD", [at(top, (0, -322), (1000, 240))], [
+        node("Level", [centred((-420, 70), (136, 136)), image("UI/Sprites/disc", color="#23305A")], [
+            node("Face", [centred((0, 0), (118, 118)), image("UI/Sprites/disc", color="#FFC531")]),
+            node("Text", [centred((0, 2), (130, 100)), text("1", 58, "#23305A")]),
         ]),
-        node("Track", [centred((60, 68), (760, 64)), image(SPRITE + "track", **PILL)], [
+        node("Track", [centred((70, 70), (800, 64)), image(SPRITE + "track", **PILL)], [
             node("Fill", [fill_parent(16), image("UI/Sprites/white", color="#3CCB5A", imageType="Filled",
                                                   fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
             node("Rate", [fill_parent(), text("0% done", 36)]),
         ]),
-        node("ScoreBack", [centred((0, -40), (620, 110)), image(SPRITE + "pill", color=SHADE, **PILL)], [
-            node("Score", [fill_parent(), text("Score: 0", 66)]),
+        node("ScoreBack", [centred((0, -40), (860, 104)), image(SPRITE + "pill", color=SHADE, **PILL)], [
+            node("Score", [rect((0, 0), (1, 1), (0, 0.5), (50, 0), (-480, 0)), text("Score: 0", 60, align="MiddleLeft")]),
+            node("Best", [rect((1, 0), (1, 1), (1, 0.5), (-50, 0), (380, 0)),
+                          text("Best: 0", 44, "#FFE08A", align="MiddleRight")]),
         ]),
-        node("Best", [centred((0, -128), (600, 60)), text("Best: 0", 44, "#FFE9A8")]),
     ])
     press = node("Press", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -40), (0, -760)), image(color=[1, 1, 1, 0], raycast=True),
                            {"type": "GameTransfer"}], [
-        node("Finger", [centred((0, -120), (200, 200)), image(SPRITE + "finger")]),
-        node("HintBack", [centred((0, -300), (640, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
+        node("Finger", [centred((0, 150), (200, 200)), image(SPRITE + "finger")]),
+        node("HintBack", [centred((0, -20), (640, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
             node("Hint", [fill_parent(), text("Hold to drive", 64), localized(HOLD_TO_DRIVE)]),
         ]),
     ])
@@ -387,7 +394,7 @@ def ui_game():
         fill_parent(),
         {"type": "UIGameWindow", "propBtn": "PropBtn", "achievementBtn": "AchievementBtn", "rankBtn": "RankBtn",
          "progressGraphic": "HUD/Track/Fill", "progressTxt": "HUD/ScoreBack/Score", "levelTxt": "HUD/Level/Text",
-         "maxScoreTxt": "HUD/Best", "progressRateTxt": "HUD/Track/Rate"},
+         "maxScoreTxt": "HUD/ScoreBack/Best", "progressRateTxt": "HUD/Track/Rate"},
     ], [
         press,
         hud,
