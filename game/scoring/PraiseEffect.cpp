@@ -8,19 +8,15 @@
 #include "engine/scene/World.h"
 #include "game/audio/SoundManager.h"
 #include "game/presentation/camera/TargetTracker.h"
+#include "game/stage/scenery/Terrain.h"
 #include "game/ui/TextParts.h"
 
-CROSSWAY_REGISTER_COMPONENT(Billboard);
 CROSSWAY_REGISTER_COMPONENT(PraiseEffect);
 
 namespace {
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 }  // namespace
-
-void Billboard::Face() {
-  if (const engine::Camera* cam = engine::Camera::main()) transform()->setRotation(cam->transform()->rotation());
-}
 
 void PraiseEffect::Awake() {
   if (!targetTracker) targetTracker = GetComponentInChildren<Korvane::TargetTracker>(true);
@@ -31,7 +27,7 @@ void PraiseEffect::Awake() {
 
 void PraiseEffect::HidePhrase() {
   if (phraseText) phraseText->Hide();
-  if (billboard) billboard->setEnabled(false);
+  if (billboard) billboard->setIsBillboard(false);
 }
 
 void PraiseEffect::PlayEffect(const engine::Vector3& position) {
@@ -44,7 +40,7 @@ void PraiseEffect::PlayEffect(const engine::Vector3& position) {
   StopCoroutine(lateAct);
   lateAct = StartCoroutine(Late());
 
-  if (billboard) billboard->setEnabled(true);
+  if (billboard) billboard->StartBillboard();
   if (!phraseText) return;
   phraseText->Show();
   phraseText->MovePosition({0.0f, -1.0f}, {0.0f, 1.0f}, kRiseSeconds);
@@ -71,7 +67,7 @@ engine::Routine PraiseEffect::WaitParticles() {
 engine::Routine PraiseEffect::Late() {
   co_await engine::WaitForSeconds(kLateSeconds);
   lateAct = {};
-  if (billboard) billboard->setEnabled(false);
+  if (billboard) billboard->setIsBillboard(false);
   if (!phraseText) co_return;
   engine::Ref<Korvane::BaseTextParts> phrase = phraseText;
   phraseText->ChangeTextColor(kWhite, kClear, kFadeSeconds, [phrase] {

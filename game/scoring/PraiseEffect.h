@@ -9,6 +9,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Script.h"
 
+class Billboard;
 namespace engine {
 class AudioClip;
 class ParticleSystem;
@@ -17,16 +18,6 @@ namespace Korvane {
 class TargetTracker;
 class BaseTextParts;
 }  // namespace Korvane
-
-/// Turns its object to face the way the main camera faces while enabled.
-class Billboard : public engine::Script<Billboard> {
- public:
-  void OnEnable() override { Face(); }
-  void LateUpdate() override { Face(); }
-
- private:
-  void Face();
-};
 
 class PraiseEffect : public engine::Script<PraiseEffect> {
  public:

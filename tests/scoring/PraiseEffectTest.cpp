@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/presentation/camera/TargetTracker.h"
 #include "game/scoring/PraiseEffect.h"
+#include "game/stage/scenery/Terrain.h"
 #include "game/ui/TextParts.h"
 #include "tests/support/SceneFixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(Praise, PopsUpFacingTheCameraFollowsTheCarAndFadesAway) {
   EXPECT_GT(effect->transform()->position().z, 8.0f) << "it follows the car";
   Frames(36);  // 1.3 s: fading
   EXPECT_LT(Phrase()->color().a, 0.8f);
-  EXPECT_FALSE(effect->billboard->enabled());
+  EXPECT_FALSE(effect->billboard->IsBillboard());
 }
 
 TEST_F(Praise, EndsWhenItsParticlesHaveFinished) {
