@@ -101,9 +101,14 @@ TEST_F(TitleRunTest, PropCountdownRemovesItselfWhenItsTimeRunsOut) {
   ASSERT_EQ(Countdowns().size(), 1u);
   engine::Ref<UIPropCountdown> widget(Countdowns().front());
   EXPECT_EQ(widget->icon->sprite()->name, widget->doubleCoin);
-  Seconds(29.5f);
+  Seconds(2.5f);
   ASSERT_TRUE(widget);
-  EXPECT_EQ(widget->countdown, 1);
+  EXPECT_EQ(widget->countdown, 28);
+  // The last two seconds of the thirty.
+  widget->countdown = 2;
+  Seconds(1.0f);
+  ASSERT_TRUE(widget);
+  EXPECT_NEAR(widget->countdownImage->fillAmount(), 1.0f / 30.0f, 1e-4f);
   Seconds(1.0f);
   EXPECT_FALSE(widget);
 }

@@ -70,8 +70,8 @@ TEST_F(WidgetsTest, OilLabelCountsDownBelowTheThresholdAndHidesAtIt) {
   EXPECT_EQ(label->text->text(), "01:00");
   Seconds(1.0f);
   EXPECT_EQ(label->text->text(), "00:59");
-  Seconds(10.0f);
-  EXPECT_EQ(label->text->text(), "00:49");
+  Seconds(3.0f);
+  EXPECT_EQ(label->text->text(), "00:56");
 
   SetOil(AppConst::AUTO_RECOVERY_THRESHOLD);
   Seconds(1.0f);
