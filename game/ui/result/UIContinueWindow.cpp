@@ -19,18 +19,6 @@
 
 CROSSWAY_REGISTER_COMPONENT(UIContinueWindow);
 
-namespace {
-
-/// Closes the window from the stack it sits on: the top one, unless it was opened on the other.
-void PopFromOwnStack(const UIWindow* w) {
-  UIManager* ui = UIManager::Instance();
-  const auto& ordinary = ui->windows();
-  const bool onOrdinary = !ordinary.empty() && ordinary.back().get() == w;
-  ui->PopWindow(!onOrdinary);
-}
-
-}  // namespace
-
 void UIContinueWindow::Start() {
   FillTexts();
   lightTween_ = result_windows::TurnLight(lightTrans.get());
@@ -70,12 +58,12 @@ void UIContinueWindow::OnReviveButtonClicked() {
 
 void UIContinueWindow::CompleteRevive() {
   GameManager::Instance()->Continue();
-  PopFromOwnStack(this);
+  UIManager::Instance()->PopWindow(true);
 }
 
 void UIContinueWindow::OnRestartButtonClicked() {
   GameManager::Instance()->Retry();
-  PopFromOwnStack(this);
+  UIManager::Instance()->PopWindow(true);
 }
 
 void UIContinueWindow::Reflect(engine::FieldVisitor& v) {
