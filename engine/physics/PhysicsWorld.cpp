@@ -57,6 +57,7 @@ struct RigidSlot {
   std::unique_ptr<BodyRec> body;
   bool dirty = true;
   bool moved = false;
+  bool stepping = false;  // in the list of bodies a step looks at
   btVector3 prePosition{0, 0, 0};
   btQuaternion preRotation = btQuaternion::getIdentity();
   Vector3 preVelocity{0.0f};
@@ -348,6 +349,33 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   void TransformChanged(Transform& t) override { changed.push_back(&t); }
 
+  // The bodies a step looks at, by id: every dynamic body, and a kinematic one from when it is
+  // moved or given a velocity until it has been still for a step. Scenery that holds its
+  // triggers on a kinematic body then costs nothing per step.
+  std::vector<RigidSlot*> steppingBodies;
+
+  void Wake(RigidSlot& g) {
+    if (g.stepping) return;
+    g.stepping = true;
+    steppingBodies.insert(std::upper_bound(steppingBodies.begin(), steppingBodies.end(), &g,
+                                           [](const RigidSlot* x, const RigidSlot* y) { return x->id < y->id; }),
+                          &g);
+  }
+
+  void StopStepping(RigidSlot& g) {
+    if (!g.stepping) return;
+    g.stepping = false;
+    steppingBodies.erase(std::remove(steppingBodies.begin(), steppingBodies.end(), &g), steppingBodies.end());
+  }
+
+  /// A kinematic body that neither moved nor had a velocity before or after this step would
+  /// come out of the next one just the same.
+  bool AtRest(const RigidSlot& g) const {
+    const btRigidBody* body = BodyOf(g);
+    return g.rb->isKinematic_ && !g.moved && !g.rb->hasMovePosition_ && !g.rb->hasMoveRotation_ &&
+           g.preVelocity == V3::zero && (!body || body->getLinearVelocity().isZero());
+  }
+
   void Watch(Transform* t, ColliderSlot* c, RigidSlot* g) {
     auto [it, fresh] = watched.try_emplace(t);
     if (c) it->second.colliders.push_back(c);
@@ -564,6 +592,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   void RebuildGroup(RigidSlot& g) {
     g.dirty = false;
+    Wake(g);
     Rigidbody* rb = g.rb;
     if (btRigidBody* old = BodyOf(g)) {
       rb->velocity_ = ToGlm(old->getLinearVelocity());
@@ -632,7 +661,16 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       b->setLinearVelocity(ToBt(rb->velocity_));
       b->setAngularVelocity(ToBt(rb->angularVelocity_));
     }
-    AddRec(*g.body);
+    // A kinematic body with nothing solid only carries its triggers, which are objects of their
+    // own: in the simulation it would be one more object for every step to pass over.
+    if (InSimulation(g))
+      AddRec(*g.body);
+    else
+      g.body->object->setUserPointer(g.body.get());
+  }
+
+  static bool InSimulation(const RigidSlot& g) {
+    return g.body->dynamic || g.body->compound->getNumChildShapes() > 0;
   }
 
   void DetachFromOwner(ColliderSlot& c) {
@@ -811,7 +849,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void BeforeStep(float dt) {
     if (dynamics.getGravity() != ToBt(Physics::gravity())) dynamics.setGravity(ToBt(Physics::gravity()));
     const btVector3 g = ToBt(Physics::gravity());
-    for (auto& [id, gp] : rigids) {
+    for (RigidSlot* gp : steppingBodies) {
       RigidSlot& gs = *gp;
       Rigidbody* rb = gs.rb;
       btRigidBody* body = BodyOf(gs);
@@ -829,6 +867,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
         gs.moved = true;
       }
+
       if (!rb->isKinematic_) {
         body->setGravity(rb->useGravity_ ? g : btVector3(0, 0, 0));
         body->setDamping(DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt));
@@ -839,11 +878,13 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       gs.prePosition = body->getWorldTransform().getOrigin();
       gs.preRotation = body->getWorldTransform().getRotation();
       gs.preVelocity = ToGlm(body->getLinearVelocity());
+      // Outside the simulation the step would not work out a kinematic body's velocity.
+      if (rb->isKinematic_ && !gs.body->inWorld) body->saveKinematicState(dt);
     }
   }
 
   void AfterStep() {
-    for (auto& [id, gp] : rigids) {
+    for (RigidSlot* gp : steppingBodies) {
       RigidSlot& gs = *gp;
       Rigidbody* rb = gs.rb;
       btRigidBody* body = BodyOf(gs);
@@ -886,6 +927,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         t->hasChanged = false;
       }
     }
+    std::erase_if(steppingBodies, [&](RigidSlot* g) {
+      if (!AtRest(*g)) return false;
+      g->stepping = false;
+      return true;
+    });
   }
 
   // ---- Contacts ----
@@ -1229,6 +1275,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     m.Queue(*s);
   }
   m.Unwatch(rb->transform(), nullptr, g);
+  m.StopStepping(*g);
   rb->slot_ = nullptr;
   m.rigids.erase(g->id);
   m.dirty = true;
@@ -1264,11 +1311,21 @@ Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody* rb) const {
 }
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody* rb, const Vector3& v) {
-  if (btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr) b->setLinearVelocity(ToBt(v));
+  if (btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr) {
+    b->setLinearVelocity(ToBt(v));
+    impl_->Wake(*rb->slot_);
+  }
 }
 
 void PhysicsWorld::SetBodyAngularVelocity(Rigidbody* rb, const Vector3& w) {
-  if (btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr) b->setAngularVelocity(ToBt(w));
+  if (btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr) {
+    b->setAngularVelocity(ToBt(w));
+    impl_->Wake(*rb->slot_);
+  }
+}
+
+void PhysicsWorld::BodyMoved(Rigidbody* rb) {
+  if (rb->slot_) impl_->Wake(*rb->slot_);
 }
 
 void PhysicsWorld::ApplyImpulse(Rigidbody* rb, const Vector3& impulse, bool massScaled) {
@@ -1293,7 +1350,9 @@ void PhysicsWorld::ApplyTorqueImpulse(Rigidbody* rb, const Vector3& torque, bool
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody* rb) {
-  if (rb->slot_) impl_->Teleport(*rb->slot_);
+  if (!rb->slot_) return;
+  impl_->Teleport(*rb->slot_);
+  impl_->Wake(*rb->slot_);
 }
 
 Bounds PhysicsWorld::ColliderBounds(const Collider* c) const {

@@ -62,6 +62,8 @@ class PhysicsWorld final : public WorldSystem {
   void ApplyImpulse(Rigidbody* rb, const Vector3& impulse, bool massScaled);
   void ApplyTorqueImpulse(Rigidbody* rb, const Vector3& torque, bool inertiaScaled);
   void TeleportBody(Rigidbody* rb);
+  /// A move was asked for: the next step must look at the body.
+  void BodyMoved(Rigidbody* rb);
   Bounds ColliderBounds(const Collider* c) const;
   bool IsInWorld(const Collider* c) const;
   Rigidbody* OwnerOf(const Collider* c) const;

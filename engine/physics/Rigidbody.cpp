@@ -151,11 +151,13 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 void Rigidbody::MovePosition(const Vector3& position) {
   hasMovePosition_ = true;
   movePosition_ = position;
+  if (physics_ && slot_) physics_->BodyMoved(this);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& rotation) {
   hasMoveRotation_ = true;
   moveRotation_ = glm::normalize(rotation);
+  if (physics_ && slot_) physics_->BodyMoved(this);
 }
 
 void Rigidbody::OnEnable() {
