@@ -5,6 +5,7 @@
 
 #include "engine/scene/StateHash.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/flow/RunTally.h"
 #include "game/economy/ResManager.h"
@@ -52,6 +53,10 @@ void AddPlayFigures(nlohmann::ordered_json& j) {
 }  // namespace
 
 std::string BuildReport(const RunStats& stats, const engine::World& world) {
+  // Layouts are brought up to date before hashing: UI rectangles settle lazily, when drawn or
+  // asked about, and a run that was only watched (screenshots, the autopilot's reading of the
+  // screen) must hash the same as one that was not.
+  for (engine::ui::Canvas* canvas : engine::ui::Canvas::allCanvases()) canvas->Rebuild(false);
   // The world's own figures first: reading the wallet may bring its manager into being.
   const std::string hash = engine::StateHashText(world);
   const auto objects = world.objectCount();

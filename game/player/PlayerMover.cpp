@@ -27,6 +27,8 @@ using engine::Vector3;
 using State = Korvane::ActorState::State;
 
 namespace {
+constexpr float kLostDepth = 8.0f;
+constexpr float kLostGameOverDelay = 0.5f;
 constexpr RigidbodyConstraints kGround = RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ;
 constexpr RigidbodyConstraints kAir = RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX;
 constexpr float kMaxPitch = 40.0f;
@@ -364,8 +366,17 @@ void PlayerMover::Jump() {
 engine::Routine PlayerMover::AirRoutine() {
   co_await engine::WaitForEndOfFrame{};
   const uint32_t mask = engine::LayerMask::GetMask({"Floor"});
+  const float takeOff = currentFloor ? currentFloor->MyWorldPos().y : transform()->position().y;
   while (true) {
     engine::Rigidbody* body = rb.get();
+    // A car that missed the road falls for ever; once well below where it left the road it is
+    // lost, like a car left behind by the camera.
+    if (body && body->position().y < takeOff - kLostDepth && provider &&
+        provider->MyState() == State::Operational) {
+      provider->OnFrameOut();
+      provider->DoAfterAction(kLostGameOverDelay, [] { PlayerHooks::GameOver(); });
+      co_return;
+    }
     if (body && body->velocity().y <= 0.0f &&
         engine::Physics::Raycast(body->position(), engine::V3::down, 1.5f, mask,
                                  engine::QueryTriggerInteraction::Ignore)) {

@@ -160,13 +160,15 @@ def place_features(curve, floors, rng):
             busy[b] = True
             break
 
-    up = rng.choice((-1, 1))
+    # Steps only ever drop the road: a step up is a kerb the car cannot climb.
     for _ in range(curve.steps):
         for _ in range(20):
             i = rng.randint(2, max(2, n - 3))
-            if floors[i] in PLAIN and free(i, i) and step[i] == 0:
-                step[i] = up
-                up = -up  # up and down by turns, so the road stays near the ground
+            # The car flies off a drop; it lands where it can steer again only on a straight,
+            # level stretch.
+            level_run = all(heading[j] == 0 and slope[j] == 0 for j in range(i - 1, min(n, i + 3)))
+            if floors[i] in PLAIN and free(i, i) and step[i] == 0 and level_run:
+                step[i] = -1
                 busy[i] = True
                 break
     return slope, heading, step
