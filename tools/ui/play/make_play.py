@@ -252,8 +252,9 @@ def image(sprite=None, color="#FFFFFF", raycast=False, **extra):
 
 
 def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
+    # Localized texts arrive in display order (Arabic already shaped and reversed).
     c = {"type": "UIText", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False, "horizontalOverflow": "Overflow"}
+         "raycastTarget": False, "horizontalOverflow": "Overflow", "direction": "Visual"}
     c.update(extra)
     return c
 
@@ -384,7 +385,7 @@ def ui_game():
     ])
     press = node("Press", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -40), (0, -760)), image(color=[1, 1, 1, 0], raycast=True),
                            {"type": "GameTransfer"}], [
-        node("Finger", [centred((0, 150), (200, 200)), image(SPRITE + "finger")]),
+        node("Finger", [centred((0, 150), (200, 200)), image(SPRITE + "finger"), {"type": "UIPulse"}]),
         node("HintBack", [centred((0, -20), (640, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
             node("Hint", [fill_parent(), text("Hold to drive", 64), localized(HOLD_TO_DRIVE)]),
         ]),
