@@ -5,6 +5,7 @@
 #include "game/core/flow/GameManager.h"
 #include "game/core/flow/Transfer.h"
 #include "game/economy/ResManager.h"
+#include "game/stage/LevelManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/play/UIPropCountdown.h"
 #include "tests/playwindows/PlayFixture.h"
@@ -14,6 +15,8 @@ namespace {
 // The title screen and a run as the game controller drives them, on the shipped level and assets.
 class TitleRunTest : public play_test::PlayTest {
  protected:
+  TitleRunTest() { GameManager::LevelFailTimes().clear(); }
+  ~TitleRunTest() override { GameManager::LevelFailTimes().clear(); }
   void StartScene() {
     world->SetSceneBuilder([](engine::World&, const std::string&) { return true; });
     engine::GameObject::Create("Prop");
@@ -61,6 +64,15 @@ TEST_F(TitleRunTest, OneClickOnThePlayAreaStartsTheRunAndTheTitleTurnsIntoTheDis
   EXPECT_FLOAT_EQ(game->targetProgressRate, rate);
   EXPECT_EQ(game->progressRateTxt->text(),
             Localization::Instance()->GetString(Language::LEVEL_PROGRESS, {static_cast<int>(rate * 100.0f)}));
+}
+
+TEST_F(TitleRunTest, ALevelFailedThreeTimesPointsAtThePropButtonOnTheTitle) {
+  WithStandIns({"UI/UIGuide", "UI/UIProp"}, "{\"type\": \"GuideProbe\"}");
+  GameManager::LevelFailTimes()[LevelManager::Instance()->CurrentLevel()] = 3;
+  StartScene();
+  const auto& top = UIManager::Instance()->topWindows();
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top.back()->gameObject()->name(), "UIGuide(Clone)");
 }
 
 TEST_F(TitleRunTest, PropCountdownEmptiesOverThePropTimeOrGoesWhenThePropEnds) {
