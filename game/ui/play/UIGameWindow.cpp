@@ -80,11 +80,14 @@ void UIGameWindow::UpdateProgress() {
   targetProgressRate = StageManager::Instance()->ProgressRate();
   ScoreManager* score = ScoreManager::Instance();
   Localization* loc = Localization::Instance();
-  if (progressTxt) progressTxt->setText(loc->GetString(Language::CUR_SCORE, {score->CurrentScore}));
-  if (maxScoreTxt) maxScoreTxt->setText(loc->GetString(Language::MAX_SCORE, {score->CurrentBestScore}));
-  if (progressRateTxt)
-    progressRateTxt->setText(
-        loc->GetString(Language::LEVEL_PROGRESS, {static_cast<int>(std::floor(targetProgressRate * 100.0f))}));
+  // Ten times a second: texts are formatted again only when their number changed.
+  const int percent = static_cast<int>(std::floor(targetProgressRate * 100.0f));
+  if (progressTxt && score->CurrentScore != shownScore_)
+    progressTxt->setText(loc->GetString(Language::CUR_SCORE, {shownScore_ = score->CurrentScore}));
+  if (maxScoreTxt && score->CurrentBestScore != shownBest_)
+    maxScoreTxt->setText(loc->GetString(Language::MAX_SCORE, {shownBest_ = score->CurrentBestScore}));
+  if (progressRateTxt && percent != shownPercent_)
+    progressRateTxt->setText(loc->GetString(Language::LEVEL_PROGRESS, {shownPercent_ = percent}));
 }
 
 void UIGameWindow::OnEnter() {

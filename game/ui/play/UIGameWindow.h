@@ -56,4 +56,8 @@ class UIGameWindow : public engine::Script<UIGameWindow, UIWindow> {
  private:
   void StopListening();
   bool listening_ = false;
+  // What the texts show now; -1 until the timer first writes them.
+  int shownScore_ = -1;
+  int shownBest_ = -1;
+  int shownPercent_ = -1;
 };
