@@ -35,7 +35,7 @@ TEST_F(LayoutTest, TitleShowsEveryPartAndTheRunClearsTheMiddleAndTheBottom) {
   Keep(play, "playwindows_play");
   for (int y : {kHeight / 2 + 150, kHeight / 2, kHeight / 2 - 150})
     for (int x : {20, kWidth / 2, kWidth - 20}) EXPECT_TRUE(Near(play.At(x, y), scene)) << x << "," << y;
-  EXPECT_TRUE(Near(play.At(20, 4), scene));  // the bar has slid off
+  EXPECT_TRUE(Near(play.At(20, 4), scene));                      // the bar has slid off
   EXPECT_FALSE(Near(play.At(kWidth / 2, kHeight - 60), scene));  // the display stays at the top
 }
 

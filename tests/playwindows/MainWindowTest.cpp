@@ -44,8 +44,8 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
   const struct {
     Tab tab;
     bool shown;
-  } cases[] = {{Tab::SETTING, true}, {Tab::ACHIEVEMENT, false}, {Tab::GAME, true}, {Tab::GARAGE, false},
-               {Tab::SHOP, true}};
+  } cases[] = {
+      {Tab::SETTING, true}, {Tab::ACHIEVEMENT, false}, {Tab::GAME, true}, {Tab::GARAGE, false}, {Tab::SHOP, true}};
   for (const auto& c : cases) {
     engine::ui::Button* b = TabButton(main, c.tab);
     ASSERT_NE(b, nullptr);

@@ -63,7 +63,8 @@ class PlayTest : public gameui_test::GameUiTest {
     namespace fs = std::filesystem;
     const fs::path real = assetsDir();
     for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "UI") fs::create_directory_symlink(entry.path(), overlay / entry.path().filename());
+      if (entry.path().filename() != "UI")
+        fs::create_directory_symlink(entry.path(), overlay / entry.path().filename());
     fs::create_directories(overlay / "UI");
     for (const auto& entry : fs::directory_iterator(real / "UI")) {
       const fs::path to = overlay / "UI" / entry.path().filename();
@@ -77,8 +78,8 @@ class PlayTest : public gameui_test::GameUiTest {
       storage_testing::WriteBytes(overlay / (std::string(path) + ".prefab.json"),
                                   "{\"name\": \"" + name + "\", \"layer\": \"UI\", \"components\": [" +
                                       "{\"type\": \"RectTransform\", \"anchorMin\": [0, 0], \"anchorMax\": [1, 1]," +
-                                      " \"sizeDelta\": [0, 0]}, {\"type\": \"UIWindow\"}" + (extra.empty() ? "" : ", " + extra) +
-                                      "]}");
+                                      " \"sizeDelta\": [0, 0]}, {\"type\": \"UIWindow\"}" +
+                                      (extra.empty() ? "" : ", " + extra) + "]}");
     }
     UseAssets(overlay.path());
   }

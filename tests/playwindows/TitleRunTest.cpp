@@ -13,13 +13,13 @@
 namespace {
 
 // The title screen and a run as the game controller drives them, on the shipped level and assets.
+// Prop countdowns go under the display's own "Prop" holder.
 class TitleRunTest : public play_test::PlayTest {
  protected:
   TitleRunTest() { GameManager::LevelFailTimes().clear(); }
   ~TitleRunTest() override { GameManager::LevelFailTimes().clear(); }
   void StartScene() {
     world->SetSceneBuilder([](engine::World&, const std::string&) { return true; });
-    engine::GameObject::Create("Prop");
     gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     Frames(2);
   }

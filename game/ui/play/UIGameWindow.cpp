@@ -55,7 +55,7 @@ void UIGameWindow::Awake() {
   if (levelTxt) levelTxt->setText(std::to_string(LevelManager::Instance()->ShownCurrentLevel()));
   if (progressRateTxt) progressRateTxt->setText(loc->GetString(Language::LEVEL_PROGRESS, {0}));
   Korvane::Singleton<EventEmitter>::Instance()->AddListener(GMessage::GAME_FAIL_THREE_TIMES, this,
-                                                           "OnGameFailThreeTimes");
+                                                            "OnGameFailThreeTimes");
   listening_ = true;
 }
 

@@ -23,9 +23,9 @@ CROSSWAY_REGISTER_COMPONENT(UIMainWindow);
 template <>
 struct engine::EnumNames<UIMainWindow::TabType> {
   static constexpr EnumName<UIMainWindow::TabType> values[] = {
-      {"UNKNOWN", UIMainWindow::TabType::UNKNOWN}, {"SETTING", UIMainWindow::TabType::SETTING},
+      {"UNKNOWN", UIMainWindow::TabType::UNKNOWN},         {"SETTING", UIMainWindow::TabType::SETTING},
       {"ACHIEVEMENT", UIMainWindow::TabType::ACHIEVEMENT}, {"GAME", UIMainWindow::TabType::GAME},
-      {"GARAGE", UIMainWindow::TabType::GARAGE}, {"SHOP", UIMainWindow::TabType::SHOP}};
+      {"GARAGE", UIMainWindow::TabType::GARAGE},           {"SHOP", UIMainWindow::TabType::SHOP}};
 };
 
 void UIMainWindow::DeclareHandlers(engine::Handlers<UIMainWindow>& h) {
