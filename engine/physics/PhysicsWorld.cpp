@@ -40,6 +40,8 @@ struct ColliderSlot {
   bool builtConcave = false;
 
   int layer = 0;
+  GameObject* object = nullptr;  // whose layer it takes
+  size_t listIndex = 0;          // in the flat list of all slots
   bool trigger = false;
   PhysicMaterial material;
 
@@ -320,6 +322,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
   std::map<uint64_t, std::unique_ptr<RigidSlot>> rigids;
+  std::vector<ColliderSlot*> colliderList;  // the same slots, to walk quickly in any order
   bool dirty = false;
   int objects = 0;
 
@@ -772,12 +775,12 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   /// layers of every collider too.
   void SyncTransforms(bool layers) {
     if (layers)
-      for (auto& [id, sp] : colliders) {
-        ColliderSlot& c = *sp;
-        if (LiveLayer(&c) == c.layer) continue;
-        c.layer = LiveLayer(&c);
-        c.needsRecord = true;
-        Queue(c);
+      for (ColliderSlot* c : colliderList) {
+        const int now = c->object->layer();
+        if (now == c->layer) continue;
+        c->layer = now;
+        c->needsRecord = true;
+        Queue(*c);
       }
     syncing.clear();
     syncing.swap(changed);
@@ -862,7 +865,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         body->setWorldTransform(target);
         // A kinematic body's velocity comes from the move; a dynamic one is placed.
         if (!rb->isKinematic_) body->setInterpolationWorldTransform(target);
-        UpdateAabb(body);
+        // The step refreshes the boxes of dynamic bodies itself.
+        if (rb->isKinematic_) UpdateAabb(body);
         PlaceFollowers(gs, target);
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
         gs.moved = true;
@@ -1217,6 +1221,9 @@ void PhysicsWorld::AddCollider(Collider* c) {
   slot->layer = c->gameObject()->layer();
   c->slot_ = slot.get();
   ColliderSlot& added = *slot;
+  added.object = c->gameObject();
+  added.listIndex = impl_->colliderList.size();
+  impl_->colliderList.push_back(&added);
   impl_->colliders.emplace(slot->id, std::move(slot));
   impl_->Queue(added);
   impl_->Watch(c->transform(), &added, nullptr);
@@ -1229,6 +1236,10 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
   impl_->DetachFromOwner(*s);
   impl_->Unwatch(c->transform(), s, nullptr);
   c->slot_ = nullptr;
+  auto& list = impl_->colliderList;
+  list[s->listIndex] = list.back();
+  list[s->listIndex]->listIndex = s->listIndex;
+  list.pop_back();
   impl_->colliders.erase(s->id);
 }
 
