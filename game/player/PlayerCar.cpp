@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "game/player/PlayerCollider.h"
@@ -12,8 +13,13 @@
 #include "game/player/PlayerState.h"
 #include "game/player/effects/CarShow.h"
 #include "game/player/input/PlayerOperationObserver.h"
+#include "game/scoring/NearMissArea.h"
 
 namespace PlayerCar {
+
+namespace {
+const engine::Vector3 kNearMissSize{3.4f, 1.6f, 4.2f};
+}  // namespace
 
 void ApplyDrivingSettings(PlayerMover& mover) {
   mover.baseMaxSpeed = kBaseMaxSpeed;
@@ -42,6 +48,16 @@ engine::GameObject* Create(const engine::Vector3& position) {
   go->AddComponent<PlayerCollider>();
   go->AddComponent<Korvane::PlayerOperationObserver>();
   ApplyDrivingSettings(*mover);
+
+  // Traffic that slips through this box without touching the car is a near miss.
+  engine::GameObject* nearMiss = engine::GameObject::Create("NearMissArea");
+  nearMiss->setLayer(go->layer());
+  nearMiss->transform()->SetParent(go->transform(), false);
+  auto* zone = nearMiss->AddComponent<engine::BoxCollider>();
+  zone->setSize(kNearMissSize);
+  zone->setCenter({0.0f, kNearMissSize.y * 0.5f, 0.0f});
+  zone->setIsTrigger(true);
+  nearMiss->AddComponent<NearMissArea>()->playerProvider = go->GetComponent<PlayerProvider>();
 
   // The engine loop sits on its own object, switched on with the first touch.
   engine::GameObject* sound = engine::GameObject::Create("EngineSound");

@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/stage/Spawner.h"
 #include "game/ui/TextParts.h"
@@ -39,7 +40,14 @@ ScoreObserver::Popup ScoreObserver::Place(const engine::Vector3& worldPos) {
     return {};
   }
   t->setPosition(worldPos + engine::Vector3(0.0f, 1.0f, 0.0f));
-  if (auto* cam = engine::Camera::main()) t->setRotation(cam->transform()->rotation());
+  if (auto* cam = engine::Camera::main()) {
+    t->setRotation(cam->transform()->rotation());
+    // Drawn with the scene's camera, so the windows and adverts stay on top of the texts.
+    if (auto* canvas = t->gameObject()->GetComponentInChildren<engine::ui::Canvas>(true)) {
+      canvas->renderMode = engine::ui::RenderMode::ScreenSpaceCamera;
+      canvas->worldCamera = cam;
+    }
+  }
   return {t, text};
 }
 

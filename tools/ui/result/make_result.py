@@ -219,7 +219,7 @@ def progress_slider(name, pos, width, height, fill_color, track_color, base="", 
 
 
 def continue_window():
-    panel = node("Panel", [centred((0, 120), (920, 980)), image("UI/Sprites/panel", **SLICED)], [
+    panel = node("Panel", [centred((0, 220), (920, 980)), image("UI/Sprites/panel", **SLICED)], [
         node("Ribbon", [centred((0, 490), (560, 130)), image("UI/Sprites/button_blue", **SLICED)], [
             node("LevelText", [stretch(20, (0, 6)), text("Level 1", 64)]),
         ]),
@@ -234,7 +234,7 @@ def continue_window():
                           resizeTextMaxSize=40, horizontalOverflow="Wrap"),
                      {"type": "UIWarnTip"}]),
     ])
-    revive = button("Revive", (0, -560), (820, 210), "button_green", [
+    revive = button("Revive", (0, -430), (820, 210), "button_green", [
         node("Gauge", [centred((-300, 8), (150, 150)),
                        image("UI/Sprites/disc", color=[1, 1, 1, 0.25], imageType="Filled", fillMethod="Radial360",
                              fillOrigin=2, fillAmount=1),
@@ -244,7 +244,7 @@ def continue_window():
                                                            resizeTextMinSize=40, resizeTextMaxSize=64,
                                                            horizontalOverflow="Wrap"), localized(9)]),
     ])
-    restart = button("Restart", (0, -780), (520, 140), "button_blue", [
+    restart = button("Restart", (0, -640), (520, 140), "button_blue", [
         node("Icon", [centred((-180, 6), (76, 76)), image(SPRITE + "icon_restart")]),
         node("Label", [centred((40, 8), (340, 110)), text("Restart", 52, resizeTextForBestFit=True,
                                                           resizeTextMinSize=32, resizeTextMaxSize=52),
@@ -291,7 +291,7 @@ def level_clear_window():
     headline = node("Headline", [centred((0, 630), (1000, 300)),
                                  text("Level 1\nPassed!", 120, lineSpacing=1.05),
                                  {"type": "LevelClearPhrase"}])
-    nxt = button("NextLevel", (0, -690), (820, 210), "button_green", [
+    nxt = button("NextLevel", (0, -640), (820, 210), "button_green", [
         node("Label", [centred((0, 10), (760, 150)), text("Next level", 72, resizeTextForBestFit=True,
                                                           resizeTextMinSize=44, resizeTextMaxSize=72),
                        localized(13)]),
