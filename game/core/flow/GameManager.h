@@ -63,6 +63,8 @@ class GameManager : public Korvane::SingletonMono<GameManager>, public PropRun {
   bool IsUsedCoinMagnetProp() const { return isUsedCoinMagnetProp; }
   bool IsUsedDoubleCoinProp() const { return isUsedDoubleCoinProp; }
   bool IsUsedInvincibleProp() const { return isUsedInvincibleProp; }
+  /// Seconds a prop works in a run.
+  int PropDuration() const { return countdown; }
   int CoinMagnetTime() const { return coinMagnetTime; }
   int DoubleCoinTime() const { return doubleCoinTime; }
   int InvincibleTime() const { return invincibleTime; }

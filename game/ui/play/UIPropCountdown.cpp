@@ -4,7 +4,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/flow/GameManager.h"
-#include "game/ui/play/PropDuration.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIPropCountdown);
 
@@ -27,7 +26,7 @@ void UIPropCountdown::Start() {
     }
     if (before > 0) transform()->setLocalPosition({kSpacing * static_cast<float>(before), 0.0f, 0.0f});
   }
-  if (GameManager* gm = GameManager::Peek()) countdown = play_windows::PropDuration(*gm);
+  if (GameManager* gm = GameManager::Peek()) countdown = gm->PropDuration();
   duration_ = countdown;
   if (countdownImage) countdownImage->setFillAmount(1.0f);
   StartCoroutine(Countdown());
