@@ -32,8 +32,7 @@ int RunHeadless(const Options& options) {
     for (int i = 0; i < frames; ++i) {
       auto start = Clock::now();
       world.Frame(kFrameTime);
-      stats.simMilliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      ++stats.frames;
+      stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       if (!TakeScreenshots(world, options, engine::Time::frameCount(), display)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;

@@ -68,6 +68,9 @@ std::string BuildReport(const RunStats& stats, const engine::World& world) {
   j["stateHash"] = hash;
   double perFrame = stats.frames > 0 ? stats.simMilliseconds / stats.frames : 0.0;
   j["simMsPerFrame"] = std::round(perFrame * 1000.0) / 1000.0;
+  // Wall times: they differ from run to run, unlike everything above.
+  j["simMsWorstFrame"] = std::round(stats.worstFrameMilliseconds * 1000.0) / 1000.0;
+  j["worstFrame"] = stats.worstFrame;
   return j.dump();
 }
 

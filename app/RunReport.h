@@ -12,6 +12,13 @@ namespace app {
 struct RunStats {
   int frames = 0;
   double simMilliseconds = 0.0;  // wall time spent in logic and physics
+  double worstFrameMilliseconds = 0.0;
+  int worstFrame = 0;
+  void Add(double ms) {
+    simMilliseconds += ms;
+    ++frames;
+    if (ms > worstFrameMilliseconds) worstFrameMilliseconds = ms, worstFrame = frames;
+  }
 };
 
 /// One line of JSON with the run's figures; keys in a fixed order.
