@@ -22,6 +22,8 @@
 #include "game/player/effects/PlayerTrace.h"
 #include "game/player/effects/TailLight.h"
 #include "game/presentation/effects/BaseEffect.h"
+#include "game/stage/Spawner.h"
+#include "game/stage/SpawnerManager.h"
 #include "tests/playereffects/EffectsFixture.h"
 
 namespace effects_testing {
@@ -270,6 +272,17 @@ TEST_F(CarShowTest, ALandingPulsesByTheTimeInTheAir) {
     ASSERT_EQ(Tessaly::HapticsManager::played().size(), 1u);
     EXPECT_EQ(Tessaly::HapticsManager::played()[0], c.pulse);
   }
+}
+
+TEST_F(CarShowTest, ThePraisePopsUpAheadOfTheCar) {
+  MakeCar();
+  car->transform()->setPosition({2, 0, 30});
+  effect->OnPraise();
+  auto* pool = Korvane::SpawnerManager::Instance()->GetSpawner(SpawnerType::PraiseEffect);
+  ASSERT_NE(pool, nullptr);
+  const auto active = pool->GetCurrentActiveObjList();
+  ASSERT_EQ(active.size(), 1u);
+  EXPECT_NEAR(engine::V3::Distance(active[0]->position(), {2, 0, 34}), 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/KorvaneMath.h"
+#include "game/player/effects/PlayerEffect.h"
 #include "game/scoring/PraiseEffect.h"
 #include "game/scoring/collectables/Collectables.h"
 #include "game/stage/BaseFloor.h"
@@ -113,6 +114,11 @@ void RowGimmick::OnCollect() {
 void RowGimmick::PraisePlayer() {
   engine::GameObject* player = engine::GameObject::Find("Player");
   if (!player) return;
+  if (auto* effects = player->GetComponent<PlayerEffect>()) {
+    effects->OnPraise();
+    return;
+  }
+  // A car without its show parts still gets the praise.
   auto* praise = Korvane::SpawnerManager::Instance()->Spawn<PraiseEffect>(SpawnerType::PraiseEffect);
   if (!praise) return;
   const engine::Transform* t = player->transform();
