@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
@@ -21,6 +22,13 @@
 #include "game/stage/StageTable.h"
 
 namespace {
+
+// This thread's processor time: other work on a busy machine does not stretch it.
+double ThreadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec * 1e-6;
+}
 
 void BM_PoolSpawnAndReturn(benchmark::State& state) {
   engine::Time::Reset();
@@ -81,7 +89,7 @@ BENCHMARK(BM_LoadLevelListCold)->Unit(benchmark::kMillisecond);
 
 // A 100-floor level with slopes and corners is built at once; then every frame adds one floor
 // ahead and removes one behind, as a player crossing a floor a frame would. worst_ms is the
-// slowest of those frames. With argument 0 the roadside trees are left out, which shows the
+// slowest of those frames, worst_cpu_ms the slowest in this thread's processor time. With argument 0 the roadside trees are left out, which shows the
 // chain's own share of the frame.
 void BM_FloorChainFrames(benchmark::State& state) {
   const bool withTrees = state.range(0) != 0;
@@ -110,22 +118,28 @@ void BM_FloorChainFrames(benchmark::State& state) {
   const double buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build).count();
   world.Frame(1.0f / 60.0f);
   int now = creater->CurrentEndFloor()->TotalFloorId() + 6;
-  double worst = 0.0, total = 0.0;
+  double worst = 0.0, total = 0.0, worstCpu = 0.0, totalCpu = 0.0;
   int frames = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadMs();
     StageManager::Instance()->CreateNextFloor();
     creater->ThroughFloor(++now);
     world.Frame(1.0f / 60.0f);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = ThreadMs() - cpuStart;
     worst = std::max(worst, ms);
     total += ms;
+    worstCpu = std::max(worstCpu, cpu);
+    totalCpu += cpu;
     ++frames;
   }
   if (!creater->GoalFloor() && creater->IsCreatedAllFloor()) state.SkipWithError("the level did not build");
   state.counters["build_ms"] = buildMs;
   state.counters["worst_ms"] = worst;
   state.counters["mean_ms"] = frames ? total / frames : 0.0;
+  state.counters["worst_cpu_ms"] = worstCpu;
+  state.counters["mean_cpu_ms"] = frames ? totalCpu / frames : 0.0;
 }
 BENCHMARK(BM_FloorChainFrames)->Arg(0)->Arg(1)->Iterations(250)->Unit(benchmark::kMillisecond);
 
