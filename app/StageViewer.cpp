@@ -18,9 +18,11 @@
 #include "game/presentation/EnvironmentManager.h"
 #include "game/scoring/collectables/CollectableSpawners.h"
 #include "game/stage/BaseFloor.h"
+#include "game/stage/LevelManager.h"
 #include "game/stage/SpawnerManager.h"
 #include "game/stage/StageLoader.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageTable.h"
 
 namespace app {
 namespace {
@@ -56,6 +58,17 @@ void FrameChain(engine::Camera* camera, const Options& options) {
   camera->setFarClipPlane(d * 2.0f + 200.0f);
 }
 
+// The level a table plays as in the shipped level lists, or -1 when it is in neither.
+int ListedLevel(const std::string& stage) {
+  const auto table = LevelTable::Load(stage);
+  if (!table) return -1;
+  for (const char* listPath : {StageManager::STAGE_TABLE_A, StageManager::STAGE_TABLE_B})
+    if (const auto list = StageTable::Load(listPath))
+      for (size_t i = 0; i < list->levelList.size(); ++i)
+        if (list->levelList[i].levelTable == table) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
 int RunStageViewer(const Options& options) {
@@ -77,6 +90,8 @@ int RunStageViewer(const Options& options) {
     lightGo->transform()->setEulerAngles({50, -30, 0});
     lightGo->AddComponent<engine::Light>()->setIntensity(1.0f);
 
+    // Colours follow the level as in play, so a listed table shows in its own scheme.
+    if (const int level = ListedLevel(options.stage); level >= 0) LevelManager::Instance()->UseLevel(level);
     auto* env = EnvironmentManager::Instance();
     camera->setBackgroundColor(env ? env->CurrentColor() : engine::Color(0.8f, 0.9f, 0.85f));
     engine::RenderSettings::fog = false;

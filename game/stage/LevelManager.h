@@ -20,6 +20,9 @@ class LevelManager : public Korvane::SingletonMono<LevelManager> {
   /// Stores `num` without touching the level in memory, then restarts the level.
   void ChangeLevel(int num);
 
+  /// Plays `num` in this scene only, storing nothing: a viewer shows a table as its own level.
+  void UseLevel(int num) { currentLevel_ = num < 0 ? 0 : (num > MAX_LEVEL ? MAX_LEVEL : num); }
+
   int CurrentLevel() const { return currentLevel_; }
   int NextLevel() const { return currentLevel_ + 1; }
   int ShownCurrentLevel() const { return currentLevel_ + 1; }
