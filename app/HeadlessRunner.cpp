@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/AllocationCount.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
 #include "app/Session.h"
@@ -11,8 +12,21 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/core/flow/GameManager.h"
+#include "game/player/PlayerProvider.h"
 
 namespace app {
+
+namespace {
+
+// A run under way on an unchanged scene: the frames steady play is made of.
+bool IsPlaying() {
+  GameManager* game = GameManager::Peek();
+  PlayerProvider* player = game ? game->Player() : nullptr;
+  return game && game->IsPlayingGame() && player && player->MyState() == Korvane::ActorState::State::Operational;
+}
+
+}  // namespace
 
 int RunHeadless(const Options& options) {
   constexpr float kFrameTime = 1.0f / 60.0f;
@@ -30,9 +44,12 @@ int RunHeadless(const Options& options) {
 
     RunStats stats;
     for (int i = 0; i < frames; ++i) {
+      const bool playing = IsPlaying();
+      const uint64_t allocationsBefore = AllocationCount();
       auto start = Clock::now();
       world.Frame(kFrameTime);
       stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      if (playing && IsPlaying()) stats.AddPlay(AllocationCount() - allocationsBefore);
       if (!TakeScreenshots(world, options, engine::Time::frameCount(), display)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;

@@ -71,6 +71,9 @@ std::string BuildReport(const RunStats& stats, const engine::World& world) {
   // Wall times: they differ from run to run, unlike everything above.
   j["simMsWorstFrame"] = std::round(stats.worstFrameMilliseconds * 1000.0) / 1000.0;
   j["worstFrame"] = stats.worstFrame;
+  j["playFrames"] = stats.playFrames;
+  j["allocsPerPlayFrame"] =
+      stats.playFrames ? std::round(1000.0 * static_cast<double>(stats.playAllocations) / stats.playFrames) / 1000.0 : 0.0;
   return j.dump();
 }
 

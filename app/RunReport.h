@@ -1,6 +1,7 @@
 #pragma once
 // The JSON object printed by --report at exit.
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -14,6 +15,13 @@ struct RunStats {
   double simMilliseconds = 0.0;  // wall time spent in logic and physics
   double worstFrameMilliseconds = 0.0;
   int worstFrame = 0;
+  // Heap allocations during frames in which a run was being played (no window, no reload).
+  uint64_t playFrames = 0;
+  uint64_t playAllocations = 0;
+  void AddPlay(uint64_t allocations) {
+    ++playFrames;
+    playAllocations += allocations;
+  }
   void Add(double ms) {
     simMilliseconds += ms;
     ++frames;

@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/core/GameLayers.h"
 #include "game/player/PlayerCar.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerMover.h"
@@ -27,6 +28,7 @@ namespace {
 void BM_CarDrivingFrame(benchmark::State& state) {
   engine::LogCapture quiet;
   engine::Time::Reset();
+  Korvane::GameLayers::Configure();
   engine::World world;
   world.system<engine::PhysicsWorld>();
   PlayerHooks::Clear();
@@ -66,7 +68,8 @@ void BM_CarDrivingFrame(benchmark::State& state) {
     worst =
         std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  if (car->MyState() != Korvane::ActorState::State::Operational) state.SkipWithError("the car stopped driving");
+  if (car->MyState() != Korvane::ActorState::State::Operational || car->MyWorldPos().y < -1.0f)
+    state.SkipWithError("the car left the road");
   state.counters["worst_ms"] = worst;
   state.counters["z"] = car->MyWorldPos().z;
 }
