@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/core/LayerMask.h"
@@ -268,16 +269,123 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 enum class Phase { Enter, Stay, Exit };
 
+/// The order two objects are handed to the narrowphase and the solver in: by the ids of the
+/// components behind them, which stay the same however and whenever the objects were built.
+uint64_t OrderKey(const btCollisionObject* o) {
+  const BodyRec* r = RecOf(o);
+  if (!r) return 0;
+  if (r->kind == BodyRec::Kind::Body) return r->rigid->id;
+  return r->parts.empty() ? 0 : r->parts[0]->id;
+}
+
+// Bullet's own near callback, with the pair's objects in key order rather than in the order
+// their broadphase entries were made.
+void OrderedNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (OrderKey(b) < OrderKey(a)) std::swap(a, b);
+  if (!dispatcher.needsCollision(a, b)) return;
+  btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+  btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+  if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  if (!pair.m_algorithm) return;
+  btManifoldResult result(&wa, &wb);
+  if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+    pair.m_algorithm->processCollision(&wa, &wb, info, &result);
+  } else {
+    btScalar toi = pair.m_algorithm->calculateTimeOfImpact(a, b, info, &result);
+    if (info.m_timeOfImpact > toi) info.m_timeOfImpact = toi;
+  }
+}
+
 /// Bullet refreshes the box of every active object each step. Here whatever is placed from
 /// outside has its box refreshed as it is placed, so a step needs it only for the bodies the
 /// solver moves; a level full of resting kinematic scenery then costs nothing per step.
+///
+/// The solver's answer depends on the order it takes contacts in. Bullet's order follows the
+/// history of the broadphase and of the object list (when objects were added, moved or rebuilt),
+/// which queries between steps change; here contacts are put in key order and solved together.
+/// Islands are not needed for that: every body is kept awake and islands never interact.
 class Dynamics final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* b = m_nonStaticRigidBodies[i];
       if (b->isActive() && !b->isKinematicObject()) updateSingleAabb(b);
+    }
+  }
+
+  void performDiscreteCollisionDetection() override {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    OrderManifolds();
+  }
+
+  void calculateSimulationIslands() override {
+    if (m_constraints.size() > 0) btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (m_constraints.size() > 0) {
+      btDiscreteDynamicsWorld::solveConstraints(info);
+      return;
+    }
+    btDispatcher* dispatcher = getDispatcher();
+    responding_.clear();
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+      btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+      if (m->getNumContacts() > 0 && dispatcher->needsResponse(m->getBody0(), m->getBody1())) responding_.push_back(m);
+    }
+    moving_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) moving_.push_back(m_nonStaticRigidBodies[i]);
+    std::sort(moving_.begin(), moving_.end(),
+              [](const btCollisionObject* x, const btCollisionObject* y) { return OrderKey(x) < OrderKey(y); });
+    m_constraintSolver->prepareSolve(static_cast<int>(moving_.size()), static_cast<int>(responding_.size()));
+    if (!moving_.empty())
+      m_constraintSolver->solveGroup(moving_.data(), static_cast<int>(moving_.size()), responding_.data(),
+                                     static_cast<int>(responding_.size()), nullptr, 0, info, m_debugDrawer,
+                                     dispatcher);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+  }
+
+ private:
+  struct Keyed {
+    uint64_t a, b;
+    int empty, index0, index1, part0, part1;
+    btPersistentManifold* manifold;
+    auto Tie() const { return std::tie(a, b, empty, index0, index1, part0, part1); }
+  };
+  std::vector<Keyed> keyed_;
+  std::vector<btPersistentManifold*> responding_;
+  std::vector<btCollisionObject*> moving_;
+
+  /// Manifolds by the keys of their objects, then by the compound children or triangles that
+  /// touch (a body has one manifold per child pair).
+  void OrderManifolds() {
+    btDispatcher* dispatcher = getDispatcher();
+    const int n = dispatcher->getNumManifolds();
+    if (n < 2) return;
+    btPersistentManifold** list = dispatcher->getInternalManifoldPointer();
+    keyed_.clear();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = list[i];
+      Keyed k{OrderKey(m->getBody0()), OrderKey(m->getBody1()), 1, -1, -1, -1, -1, m};
+      if (m->getNumContacts() > 0) {
+        const btManifoldPoint& p = m->getContactPoint(0);
+        k.empty = 0;
+        k.index0 = p.m_index0;
+        k.index1 = p.m_index1;
+        k.part0 = p.m_partId0;
+        k.part1 = p.m_partId1;
+      }
+      keyed_.push_back(k);
+    }
+    std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& x, const Keyed& y) { return x.Tie() < y.Tie(); });
+    for (int i = 0; i < n; ++i) {
+      list[i] = keyed_[i].manifold;
+      list[i]->m_index1a = i;
     }
   }
 };
@@ -291,6 +399,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     dynamics.setGravity(ToBt(Physics::gravity()));
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getDispatchInfo().m_deterministicOverlappingPairs = true;
+    dispatcher.setNearCallback(&OrderedNearCallback);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -454,8 +563,20 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     return btTransform(ToBt(r), ToBt(p));
   }
 
+  /// A collider's pose in its body's frame, from the local values between the two alone.
+  /// Through world poses it would round differently wherever the body stands, and so depend on
+  /// when it was taken up: for a query or for the step.
   static btTransform RelativePose(const Transform* owner, const ColliderSlot& c) {
-    return Pose(owner).inverse() * ColliderPose(c);
+    const Transform* t = c.collider->transform();
+    Matrix4x4 chain(1.0f);
+    Quaternion turn = Quat::identity;
+    for (const Transform* x = t; x != owner; x = x->parent()) {
+      if (!x) return Pose(owner).inverse() * ColliderPose(c);  // not below the body after all
+      chain = TRS(x->localPosition(), x->localRotation(), x->localScale()) * chain;
+      turn = glm::normalize(x->localRotation() * turn);
+    }
+    Vector3 p = owner->lossyScale() * Vector3(chain[3]) + turn * (c.desc.center * t->lossyScale());
+    return btTransform(ToBt(turn), ToBt(p));
   }
 
   RigidSlot* FindOwner(const Collider* c) const {
@@ -767,6 +888,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btTransform pose = Pose(g.rb->transform());
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
+    // The solver turns the body with the inertia of its pose; left alone it would keep that of
+    // wherever the body was when last stepped or built.
+    body->updateInertiaTensor();
     UpdateAabb(body);
     PlaceFollowers(g, pose);
   }
@@ -819,19 +943,24 @@ struct PhysicsWorld::Impl final : TransformWatcher {
           c.rec->object->setWorldTransform(ColliderPose(c));
           UpdateAabb(c.rec->object.get());
           break;
-        case BodyRec::Kind::Follower:
+        case BodyRec::Kind::Follower: {
+          // Placed the way the body places it, so the trigger is where it would be had the
+          // move been taken up at the step instead.
           c.local = RelativePose(c.owner->rb->transform(), c);
-          c.rec->object->setWorldTransform(ColliderPose(c));
+          const btRigidBody* body = BodyOf(*c.owner);
+          c.rec->object->setWorldTransform((body ? body->getWorldTransform() : Pose(c.owner->rb->transform())) *
+                                           c.local);
           UpdateAabb(c.rec->object.get());
           break;
+        }
         case BodyRec::Kind::Body: {
           if (t == c.owner->rb->transform()) {
             // On the body's own object the offset only changes with the shape, which rebuilds.
             break;
           }
+          // Worked out from local values, an unchanged offset comes out exactly the same.
           btTransform local = RelativePose(c.owner->rb->transform(), c);
-          if ((local.getOrigin() - c.local.getOrigin()).length2() > 1e-10f ||
-              std::fabs(std::fabs(local.getRotation().dot(c.local.getRotation())) - 1.0f) > 1e-6f) {
+          if (!(local == c.local)) {
             c.local = local;
             c.rec->compound->updateChildTransform(c.childIndex, local, true);
             UpdateAabb(c.rec->object.get());
