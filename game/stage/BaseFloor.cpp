@@ -140,9 +140,9 @@ void BaseFloor::PutFiller(bool isClockwise) {
   maker->MoveWorldPos(A);
   maker->UpdateWorldRotation(engine::V3::zero);
   if (mat)
-    maker->MakeMesh(sections, mat, false, 0.02f);
+    maker->MakeMesh(sections, mat, true, 0.02f);
   else
-    maker->MakeMesh(sections, false, 0.02f);
+    maker->MakeMesh(sections, true, 0.02f);
   filler_ = maker;
 }
 
@@ -162,7 +162,12 @@ bool BaseFloor::IsReached(const engine::Transform* playerTrans) {
 
 Vector3 BaseFloor::UpdateForward(float interval, const engine::Transform* playerTrans) {
   if (!playerTrans) return Forward();
-  return engine::V3::Lerp(playerTrans->forward(), Forward(), interval * 15.0f);
+  // The car is handed on only once it has crossed the next floor, so past this floor's far edge it
+  // follows the floor it is driving on; otherwise it takes every corner and crest one floor late.
+  Vector3 target = Forward();
+  if (NextFloor && engine::V3::Dot(playerTrans->position() - MyWorldPos(), target) > roadWidth / 2)
+    target = NextFloor->Forward();
+  return engine::V3::Lerp(playerTrans->forward(), target, interval * 15.0f);
 }
 
 std::vector<MapObject*> BaseFloor::GetObstaclesOnRoad() {

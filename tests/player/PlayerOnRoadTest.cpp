@@ -1,5 +1,7 @@
 // The car on a chain of real floors built by the stage creator from the shipped pools.
 
+#include <algorithm>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/PlayerCar.h"
 #include "game/stage/Goal.h"
@@ -8,6 +10,8 @@
 #include "game/stage/SpawnerTable.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageTable.h"
+#include "game/stage/sides/Road.h"
+#include "game/stage/sides/SideRoad.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace player_testing {
@@ -18,6 +22,9 @@ class PlayerOnRoadTest : public PlayerTest {
   PlayerOnRoadTest() {
     // The goal's code lives in a library object nothing else here pulls in.
     if (!engine::ComponentRegistry::Has("Goal")) engine::ComponentRegistry::Register<Goal>();
+    if (!engine::ComponentRegistry::Has("Road")) engine::ComponentRegistry::Register<Road>();
+    if (!engine::ComponentRegistry::Has("SideRoad")) engine::ComponentRegistry::Register<SideRoad>();
+    if (!engine::ComponentRegistry::Has("Highway")) engine::ComponentRegistry::Register<Highway>();
     LevelTable::ClearCache();
     StageTable::ClearCache();
     Korvane::SpawnerTable::ClearCache();
@@ -25,6 +32,10 @@ class PlayerOnRoadTest : public PlayerTest {
   ~PlayerOnRoadTest() override { Goal::OnGoal.Clear(); }
 
   StageCreater* Build(int plainFloors) {
+    return Build(std::vector<LevelTable::Floor>(plainFloors, LevelTable::Floor(LineType::None, 0)));
+  }
+
+  StageCreater* Build(std::vector<LevelTable::Floor> floors) {
     engine::GameObject* go = PlayerCar::Create({0.0f, 0.05f, 0.0f});
     car = go->GetComponent<PlayerProvider>();
     mover = go->GetComponent<PlayerMover>();
@@ -34,7 +45,7 @@ class PlayerOnRoadTest : public PlayerTest {
     StageCreater* creater = StageManager::Instance()->GetStageCreater();
     auto table = std::make_shared<LevelTable>();
     table->name = "Plain";
-    *table->floorList = std::vector<LevelTable::Floor>(plainFloors, LevelTable::Floor(LineType::None, 0));
+    *table->floorList = std::move(floors);
     StageManager::Instance()->CreateStage(table);
     // What the game controller does at the goal.
     Goal::OnGoal.Add([this] { car->OnGoal(); });
@@ -76,6 +87,95 @@ TEST_F(PlayerOnRoadTest, FloorsBehindTheCarAreTakenAwayWhileItDrives) {
   const int behind = car->CurrentFloor()->TotalFloorId() - creater->CurrentEndFloor()->TotalFloorId();
   EXPECT_GE(behind, 5);
   EXPECT_LE(behind, 8);
+}
+
+LevelTable::Floor F(LineType type, int slope = 0, int heading = 0) {
+  LevelTable::Floor f(type, slope);
+  f.horizontalAngle = heading;
+  return f;
+}
+
+/// Plain floors, then `n` floors of `type` turned and pitched as given, then plain floors again.
+std::vector<LevelTable::Floor> Stretch(LineType type, int n, int slope, int heading, int slopeBack = 0) {
+  std::vector<LevelTable::Floor> out(4, F(LineType::None));
+  for (int i = 0; i < n; ++i) out.push_back(F(i % 2 ? type : LineType::Building, slope, heading));
+  for (int i = 0; i < n; ++i) out.push_back(F(type, slopeBack));
+  for (int i = 0; i < 4; ++i) out.push_back(F(LineType::None));
+  return out;
+}
+
+const uint32_t kRoadLayers = engine::LayerMask::GetMask({"PlayerRoad", "Floor"});
+
+struct RoadCase {
+  const char* name;
+  std::vector<LevelTable::Floor> floors;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayerOnTurnsTest : public PlayerOnRoadTest, public testing::WithParamInterface<RoadCase> {};
+
+TEST_P(PlayerOnTurnsTest, TheCarKeepsToTheRoadAndReachesTheGoal) {
+  StageCreater* creater = Build(GetParam().floors);
+  Touch(TouchInfo::Began);
+  int offRoad = 0;
+  float worst = 0.0f;
+  for (int i = 0; i < 60 * 30 && car->MyState() == State::Operational; ++i) {
+    Frames(1);
+    const Vector3 p = car->MyWorldPos();
+    engine::RaycastHit hit;
+    // Road straight under the middle of the car, at the height the car rides.
+    if (!engine::Physics::Raycast(p + Vector3(0, 1, 0), engine::V3::down, hit, 3.0f, kRoadLayers)) {
+      ++offRoad;
+      continue;
+    }
+    worst = std::max(worst, std::abs(p.y - hit.point.y));
+  }
+  EXPECT_EQ(car->MyState(), State::Goal) << "stopped at z " << car->MyWorldPos().z << ", goal at " << creater->GoalPos();
+  EXPECT_EQ(offRoad, 0) << "frames without road under the car";
+  EXPECT_LT(worst, 0.5f) << "furthest from the road's height";
+  EXPECT_EQ(events.deactivate, 0);
+  EXPECT_EQ(events.jump, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PlayerOnTurnsTest,
+                         testing::Values(RoadCase{"JogLeft30OverStreets", Stretch(LineType::Road, 5, 0, -30)},
+                                         RoadCase{"JogRight45OverStreets", Stretch(LineType::Road, 5, 0, 45)},
+                                         RoadCase{"JogLeft45ByHouses", Stretch(LineType::Building, 5, 0, -45)},
+                                         RoadCase{"HillUp8ThenDown", Stretch(LineType::Road, 3, -8, 0, 8)},
+                                         RoadCase{"Dip14ThenUp", Stretch(LineType::Road, 3, 14, 0, -14)},
+                                         RoadCase{"ClimbingJog", Stretch(LineType::Road, 4, -7, 30, 7)}),
+                         [](const testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerOnRoadTest, StreetLanesHaveGroundUnderThemOnTurnedAndSlopedFloors) {
+  std::vector<LevelTable::Floor> floors = Stretch(LineType::Road, 4, 0, -45);
+  for (const auto& f : Stretch(LineType::Road, 3, 10, 0, -10)) floors.push_back(f);
+  for (const auto& f : Stretch(LineType::Highway, 2, 0, 30)) floors.push_back(f);
+  StageCreater* creater = Build(floors);
+  Frames(1);
+  int streets = 0;
+  for (BaseFloor* floor = creater->CurrentEndFloor(); floor; floor = floor->NextFloor) {
+    auto* road = dynamic_cast<AirSpace*>(floor);
+    SideRoad* side = road ? dynamic_cast<SideRoad*>(road->MySide()) : nullptr;
+    if (!side) continue;
+    ++streets;
+    for (bool isRight : {true, false}) {
+      const Vector3 entry = side->GetMaxPos(isRight, true);
+      for (float d = 0.0f; d <= floor->RoadLength(); d += 2.5f) {
+        const Vector3 spot = entry + (isRight ? engine::V3::left : engine::V3::right) * d;
+        // The street itself carries its traffic, just under where the vehicles are put.
+        bool carried = false;
+        for (const engine::RaycastHit& hit :
+             engine::Physics::RaycastAll(spot + Vector3(0, 1, 0), engine::V3::down, 2.0f)) {
+          if (hit.collider->GetComponentInParent<SideRoad>() != side) continue;
+          carried = true;
+          EXPECT_NEAR(hit.point.y, spot.y - 0.024f, 0.01f) << "floor " << floor->FloorId() << " at " << d;
+        }
+        EXPECT_TRUE(carried) << "floor " << floor->FloorId() << (isRight ? " right" : " left") << " lane at " << d;
+      }
+    }
+  }
+  EXPECT_GE(streets, 10);
 }
 
 }  // namespace

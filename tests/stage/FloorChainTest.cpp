@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/LayerMask.h"
 #include "game/geometry/MeshMaker.h"
 #include "game/stage/AirSpace.h"
 #include "game/stage/FloorPlayer.h"
@@ -208,6 +210,51 @@ TEST_F(FloorChainTest, ThePlayerMovesOnOnlyWhenLeavingTheFarEdgePoint) {
   p->setForward(engine::V3::right);
   ExpectNear(floor->UpdateForward(1.0f, p), engine::V3::forward);
   ExpectNear(floor->UpdateForward(1.0f / 30.0f, p), Vector3(0.5f, 0, 0.5f));
+}
+
+TEST_F(FloorChainTest, PastTheFarEdgeThePlayerFollowsTheFloorItDrivesOn) {
+  StageCreater* c = Creater();
+  c->CreateStage(Table({F(LineType::None), F(LineType::None, 0, 0, -30), F(LineType::None, 8, 0, -30)}));
+  auto chain = Chain(c);
+  BaseFloor* straight = chain[6];
+  BaseFloor* turned = chain[7];
+  auto* p = engine::GameObject::Create("Car")->transform();
+  struct Case {
+    BaseFloor* floor;
+    Vector3 pos;
+    Vector3 facing;
+  };
+  // The car is handed on only when it has crossed the next floor, so over the next floor it must
+  // already face that floor's way, or it takes the corner (and the crest) one floor late.
+  const Case cases[] = {
+      {straight, straight->MyWorldPos(), engine::V3::forward},
+      {straight, straight->MyWorldPos() + Vector3(0, 0, 1.4f), engine::V3::forward},
+      {straight, straight->MyWorldPos() + Vector3(0, 0, 1.6f), turned->Forward()},
+      {turned, turned->MyWorldPos() + turned->Forward() * 2.0f, chain[8]->Forward()},
+      {chain.back(), chain.back()->MyWorldPos() + Vector3(0, 0, 2.0f), chain.back()->Forward()},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.floor->TotalFloorId());
+    p->setPosition(k.pos);
+    p->setForward(engine::V3::right);
+    ExpectNear(k.floor->UpdateForward(1.0f, p), k.facing);
+  }
+  EXPECT_LT(chain[8]->Forward().y, -0.1f) << "the pitch is followed too";
+}
+
+TEST_F(FloorChainTest, TheCornerFillerCarriesTheCar) {
+  StageCreater* c = Creater();
+  c->CreateStage(Table({F(LineType::None), F(LineType::None, 0, 0, -45)}));
+  BaseFloor* turned = Chain(c)[7];
+  ASSERT_NE(turned->Filler(), nullptr);
+  Frames(1);
+  // In the wedge between the straight floor's far edge and the turned floor's near edge.
+  const Vector3 wedge = turned->PrevFloor->EndPos() + Vector3(1.2f, 0, 1.8f);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(wedge + Vector3(0, 2, 0), engine::V3::down, hit, 4.0f,
+                                       engine::LayerMask::GetMask({"Floor"})));
+  EXPECT_EQ(hit.collider->gameObject(), turned->Filler()->gameObject());
+  EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
 }
 
 TEST_F(FloorChainTest, FloorsBehindThePlayerAreRemovedEveryHalfSecond) {
