@@ -1,8 +1,10 @@
 #include "game/stage/scenery/ModelBuilder.h"
 
+#include <map>
 #include <set>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -10,10 +12,21 @@
 
 namespace scenery {
 
+namespace {
+// Whether a model template file exists, asked of the file system once per assets folder and path:
+// scenery builds the same few models by the hundred.
+bool TemplateExists(const std::string& templatePath) {
+  static std::map<std::string, bool> known;
+  const std::string key = engine::Paths::AssetsDir().string() + "|" + templatePath;
+  auto it = known.find(key);
+  if (it == known.end()) it = known.emplace(key, !engine::Assets::Resolve(templatePath, {".prefab.json"}).empty()).first;
+  return it->second;
+}
+}  // namespace
+
 engine::GameObject* BuildModel(const std::string& templatePath, engine::Transform* parent, const std::string& name,
                                const engine::Vector3& fallbackSize) {
-  const engine::GameObject* tmpl =
-      engine::Assets::Resolve(templatePath, {".prefab.json"}).empty() ? nullptr : engine::Assets::LoadTemplate(templatePath);
+  const engine::GameObject* tmpl = TemplateExists(templatePath) ? engine::Assets::LoadTemplate(templatePath) : nullptr;
   engine::GameObject* model;
   if (tmpl) {
     model = engine::Object::Instantiate(tmpl, parent, false);
