@@ -43,6 +43,11 @@ nlohmann::json LastJsonLine(const std::string& out) {
   return nlohmann::json::parse(out.substr(start), nullptr, false);
 }
 
+nlohmann::json WithoutWallTime(nlohmann::json report) {
+  for (const char* measured : {"simMsPerFrame", "simMsWorstFrame", "worstFrame"}) report.erase(measured);
+  return report;
+}
+
 TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
   const std::string args =
       "--headless --frames 120 --seed 1 --report --clock 2026-12-22T10:00:00Z --data-dir " + DataDir();
@@ -57,9 +62,28 @@ TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
   EXPECT_TRUE(ra["stateHash"].is_string());
   EXPECT_TRUE(ra["simMsPerFrame"].is_number());
   // Everything but the measured wall time is identical.
-  ra.erase("simMsPerFrame");
-  rb.erase("simMsPerFrame");
-  EXPECT_EQ(ra, rb);
+  EXPECT_EQ(WithoutWallTime(ra), WithoutWallTime(rb));
+}
+
+TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndTheSaveKeepsWhatItWon) {
+  const std::string clock = " --clock 2026-12-22T10:00:00Z --seed 3 --report --frames 1200";
+  const std::string saves = DataDir() + "/bot";
+  RunResult bot = Exec("--headless --bot --data-dir " + saves + clock);
+  ASSERT_EQ(bot.status, 0) << bot.out;
+  const nlohmann::json played = LastJsonLine(bot.out);
+  ASSERT_TRUE(played.is_object()) << bot.out;
+  EXPECT_GE(played["levelsCleared"], 2) << "the tutorial and the first level: " << played;
+  EXPECT_EQ(played["level"], played["levelsCleared"]) << "each clear moves one level on";
+  EXPECT_GT(played["bestScore"], 0);
+  EXPECT_EQ(played["oilSpent"], 2 * played["runsStarted"].get<int>());
+
+
+  // The save holds what was won: a later start carries on from there.
+  RunResult resumed = Exec("--headless --frames 30 --report --data-dir " + saves);
+  const nlohmann::json later = LastJsonLine(resumed.out);
+  ASSERT_TRUE(later.is_object()) << resumed.out;
+  for (const char* key : {"level", "bestScore", "gold", "chips", "keys"}) EXPECT_EQ(later[key], played[key]) << key;
+  EXPECT_EQ(later["levelsCleared"], 0);
 }
 
 TEST(HeadlessRunTest, BadArgumentsExitWithStatusTwo) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -51,7 +53,6 @@ TEST_F(ShippedLevels, EveryListLoadsCompleteAndClean) {
       EXPECT_TRUE(names.insert(info.levelTable->name).second) << info.levelTable->name;
       EXPECT_GE(floors.size(), 10u) << info.levelTable->name;
       EXPECT_LE(floors.size(), 40u) << info.levelTable->name;
-      int height = 0;
       for (size_t f = 0; f < floors.size(); ++f) {
         const auto& floor = floors[f];
         EXPECT_TRUE(Buildable(floor.lineType)) << info.levelTable->name << " floor " << f;
@@ -62,9 +63,15 @@ TEST_F(ShippedLevels, EveryListLoadsCompleteAndClean) {
         if (!floor.myGimmick.empty()) {
           EXPECT_TRUE(floor.myGimmick.starts_with("Collectable/Gimmick/")) << floor.myGimmick;
         }
-        height += floor.step;
+        // A step up would be a kerb the car cannot climb; a drop needs straight level road to
+        // land on.
+        EXPECT_LE(floor.step, 0) << info.levelTable->name << " floor " << f;
+        if (floor.step != 0) {
+          for (size_t g = f > 0 ? f - 1 : 0; g < std::min(floors.size(), f + 3); ++g)
+            EXPECT_TRUE(floors[g].horizontalAngle == 0 && floors[g].slopeAngle == 0)
+                << info.levelTable->name << " floor " << g << " beside a drop";
+        }
       }
-      EXPECT_LE(std::abs(height), 1) << info.levelTable->name << ": steps up and down by turns";
       EXPECT_EQ(floors.back().horizontalAngle, 0) << "the goal lies straight ahead";
       EXPECT_EQ(floors.front().lineType, LineType::None) << "every level opens on a plain floor";
     }
