@@ -895,6 +895,14 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     PlaceFollowers(g, pose);
   }
 
+  /// The body as the game has left it: built with its current shapes, placed where its
+  /// transform is. An impulse takes its inertia from there, the same whether or not a query
+  /// took the changes up first.
+  btRigidBody* Current(RigidSlot& g) {
+    Prepare();
+    return BodyOf(g);
+  }
+
   /// Takes up what game code changed on transforms since the last look, and with `layers` the
   /// layers of every collider too.
   void SyncTransforms(bool layers) {
@@ -943,16 +951,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
           c.rec->object->setWorldTransform(ColliderPose(c));
           UpdateAabb(c.rec->object.get());
           break;
-        case BodyRec::Kind::Follower: {
-          // Placed the way the body places it, so the trigger is where it would be had the
-          // move been taken up at the step instead.
+        case BodyRec::Kind::Follower:
           c.local = RelativePose(c.owner->rb->transform(), c);
-          const btRigidBody* body = BodyOf(*c.owner);
-          c.rec->object->setWorldTransform((body ? body->getWorldTransform() : Pose(c.owner->rb->transform())) *
-                                           c.local);
+          c.rec->object->setWorldTransform(ColliderPose(c));
           UpdateAabb(c.rec->object.get());
           break;
-        }
         case BodyRec::Kind::Body: {
           if (t == c.owner->rb->transform()) {
             // On the body's own object the offset only changes with the shape, which rebuilds.
@@ -1469,7 +1472,7 @@ void PhysicsWorld::BodyMoved(Rigidbody* rb) {
 }
 
 void PhysicsWorld::ApplyImpulse(Rigidbody* rb, const Vector3& impulse, bool massScaled) {
-  btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr;
+  btRigidBody* b = rb->slot_ ? impl_->Current(*rb->slot_) : nullptr;
   if (!b) {
     rb->setVelocity(rb->velocity_ + (massScaled ? impulse / rb->mass_ : impulse));
     return;
@@ -1478,7 +1481,7 @@ void PhysicsWorld::ApplyImpulse(Rigidbody* rb, const Vector3& impulse, bool mass
 }
 
 void PhysicsWorld::ApplyTorqueImpulse(Rigidbody* rb, const Vector3& torque, bool inertiaScaled) {
-  btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr;
+  btRigidBody* b = rb->slot_ ? impl_->Current(*rb->slot_) : nullptr;
   if (!b) {
     rb->setAngularVelocity(rb->angularVelocity_ + torque);
     return;

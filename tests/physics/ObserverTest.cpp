@@ -61,6 +61,20 @@ class Steerer : public Script<Steerer> {
   }
 };
 
+/// Game code that turns a floating body through its transform and then spins it by an impulse,
+/// reshaping it now and then; queries come in between.
+class Twirler : public Script<Twirler> {
+ public:
+  void Update() override {
+    const int f = Time::frameCount();
+    if (f % 3 == 0) GetComponent<BoxCollider>()->setSize(Vector3(1.0f + 0.02f * (f % 7), 0.4f, 1.6f));
+    Probe(transform()->position());
+    transform()->setRotation(Quat::Euler(0, 4.0f * static_cast<float>(f), 25));
+    if (f % 2 == 0) Probe(transform()->position());
+    GetComponent<Rigidbody>()->AddTorque(Vector3(0.05f, 0.02f, 0.1f), ForceMode::Impulse);
+  }
+};
+
 struct Snapshot {
   std::string name;
   Vector3 position, velocity, angularVelocity;
@@ -116,8 +130,8 @@ class ObserverTest : public physics_test::PhysicsTest {
     bodies.push_back(slider);
 
     // Steered through its transform while a part of it changes shape.
-    GameObject* car = Box("car", Vector3(4, 0.3f, -2), Vector3(1, 0.6f, 2));
-    car->transform()->setRotation(Quat::Euler(0, 10, 0));
+    GameObject* car = Box("car", Vector3(4, 0.7f, -2), Vector3(1, 0.6f, 2));
+    car->transform()->setRotation(Quat::Euler(12, 10, 6));
     GameObject* part = Box("part", Vector3(0, 0.1f, 0.6f), Vector3(0.8f, 0.5f, 0.6f));
     part->transform()->SetParent(car->transform(), false);
     GameObject* zone = Box("zone", Vector3(0, 0, 1.5f), Vector3(2, 1, 1));
@@ -125,8 +139,16 @@ class ObserverTest : public physics_test::PhysicsTest {
     zone->GetComponent<BoxCollider>()->setIsTrigger(true);
     Rigidbody* carBody = Body(car);
     carBody->setVelocity(Vector3(0, 0, 1));
+    carBody->setAngularVelocity(Vector3(0.5f, 0, 1));
     car->AddComponent<Steerer>()->part = part->transform();
     bodies.push_back(carBody);
+
+    // Turned and spun in the air.
+    GameObject* top = Box("top", Vector3(-6, 4, 4), Vector3(1, 0.4f, 1.6f));
+    Rigidbody* topBody = Body(top);
+    topBody->setUseGravity(false);
+    top->AddComponent<Twirler>();
+    bodies.push_back(topBody);
 
     // Switched on later.
     Rigidbody* dormant = Crate("dormant", Vector3(0.5f, 3, 0.4f), 20);
@@ -135,6 +157,11 @@ class ObserverTest : public physics_test::PhysicsTest {
     // Taken out and put back, the way a pool recycles it.
     Rigidbody* pooled = Crate("pooled", Vector3(2.5f, 0.45f, 1), 5);
     bodies.push_back(pooled);
+
+    // Parked a while, then back in the same frame as a newer body: a query between the two
+    // builds the newer one first.
+    Rigidbody* parked = Crate("parked", Vector3(-2.5f, 0.45f, 0.9f), 40);
+    bodies.push_back(parked);
 
     GameObject* late = GameObject::Create("late prober");
     late->AddComponent<Prober>();
@@ -162,6 +189,14 @@ class ObserverTest : public physics_test::PhysicsTest {
         pooled->gameObject()->SetActive(true);
         Probe(V3::zero);
         pooled->setVelocity(Vector3(0, -1, 0));
+      }
+      if (f == 50) parked->gameObject()->SetActive(false);
+      if (f == 60) {
+        Rigidbody* rb = Crate("newer", Vector3(-0.5f, 3.0f, 0.6f), 12);
+        bodies.push_back(rb);
+        Probe(V3::zero);
+        parked->transform()->setPosition(Vector3(0.2f, 3.8f, 0.5f));
+        parked->gameObject()->SetActive(true);
       }
       world->Frame(1.0f / 60.0f);
       Probe(Vector3(0, 1, 0));
