@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <sstream>
 
 #include "engine/core/Random.h"
