@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
@@ -27,6 +28,10 @@ struct Cache {
   // An entry that failed to load stays as none, so the error is logged once.
   std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
   std::map<std::string, std::unique_ptr<SceneAsset>, std::less<>> scenes;
+  // The same files are looked up again on every scene load and by every pooled copy; the folder
+  // does not change under a running game (Clear() says when it did), so it is asked once.
+  std::mutex resolvedMutex;
+  std::map<std::string, std::filesystem::path, std::less<>> resolved;  // "" for none
 };
 
 Cache& TheCache() {
@@ -61,14 +66,34 @@ bool LoadJsonAsset(std::string_view path, std::string_view extension, nlohmann::
 std::filesystem::path Assets::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
   // Asset paths never climb out of the assets folder.
   if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/') return {};
-  std::filesystem::path base = Paths::AssetsDir() / std::filesystem::path(path);
+  const std::filesystem::path& dir = Paths::AssetsDir();
+  thread_local std::string key;  // keeps its capacity from one lookup to the next
+  key.assign(dir.native());
+  key += '\0';
+  key += path;
+  for (auto ext : extensions) {
+    key += '\0';
+    key += ext;
+  }
+  Cache& cache = TheCache();
+  {
+    std::lock_guard lock(cache.resolvedMutex);
+    if (auto it = cache.resolved.find(key); it != cache.resolved.end()) return it->second;
+  }
+  std::filesystem::path found;
+  std::filesystem::path base = dir / std::filesystem::path(path);
   std::error_code ec;
   for (auto ext : extensions) {
     std::filesystem::path candidate = base;
     candidate += std::filesystem::path(ext);
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    if (std::filesystem::is_regular_file(candidate, ec)) {
+      found = std::move(candidate);
+      break;
+    }
   }
-  return {};
+  std::lock_guard lock(cache.resolvedMutex);
+  cache.resolved.emplace(key, found);
+  return found;
 }
 
 std::optional<std::string> Assets::TryLoadText(std::string_view path) {
@@ -132,8 +157,11 @@ void Assets::UseForScenes(World& world) {
 }
 
 void Assets::Clear() {
-  TheCache().templates.clear();
-  TheCache().scenes.clear();
+  Cache& cache = TheCache();
+  cache.templates.clear();
+  cache.scenes.clear();
+  std::lock_guard lock(cache.resolvedMutex);
+  cache.resolved.clear();
 }
 
 }  // namespace engine

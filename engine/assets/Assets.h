@@ -1,6 +1,7 @@
 #pragma once
 // The asset database: assets addressed by path without extension ("Config/Shop", "UI/UIMain"),
-// read from the assets folder, cached. A missing asset gives none and one error line.
+// read from the assets folder, cached. A missing asset gives none and one error line. Which files
+// exist is looked up once too: the folder is taken as fixed until Clear().
 //
 //   text and JSON  "Config/Shop"   -> assets/Config/Shop.json (or .txt)
 //   templates      "UI/UIMain"     -> assets/UI/UIMain.prefab.json
@@ -31,7 +32,7 @@ class Assets {
   static bool BuildScene(World& world, const std::string& sceneName);
   /// Makes the world load scenes from scene assets.
   static void UseForScenes(World& world);
-  /// Forgets every cached asset (after the assets folder changed).
+  /// Forgets every cached asset and file lookup (after the assets folder changed).
   static void Clear();
 };
 

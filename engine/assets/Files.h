@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// The whole content of a file, or none if it cannot be opened.
+/// The whole content of a file, or none if it cannot be opened or is not a plain file.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 }  // namespace engine
