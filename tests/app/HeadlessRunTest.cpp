@@ -43,8 +43,10 @@ nlohmann::json LastJsonLine(const std::string& out) {
   return nlohmann::json::parse(out.substr(start), nullptr, false);
 }
 
-nlohmann::json WithoutWallTime(nlohmann::json report) {
-  for (const char* measured : {"simMsPerFrame", "simMsWorstFrame", "worstFrame"}) report.erase(measured);
+nlohmann::json WithoutMeasurements(nlohmann::json report) {
+  // Wall-clock figures, and the allocations of whoever drives (the autopilot allocates, a script does not).
+  for (const char* measured : {"simMsPerFrame", "simMsWorstFrame", "worstFrame", "allocsPerPlayFrame"})
+    report.erase(measured);
   return report;
 }
 
@@ -62,13 +64,14 @@ TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
   EXPECT_TRUE(ra["stateHash"].is_string());
   EXPECT_TRUE(ra["simMsPerFrame"].is_number());
   // Everything but the measured wall time is identical.
-  EXPECT_EQ(WithoutWallTime(ra), WithoutWallTime(rb));
+  EXPECT_EQ(WithoutMeasurements(ra), WithoutMeasurements(rb));
 }
 
-TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndTheSaveKeepsWhatItWon) {
+TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRun) {
   const std::string clock = " --clock 2026-12-22T10:00:00Z --seed 3 --report --frames 1200";
-  const std::string saves = DataDir() + "/bot";
-  RunResult bot = Exec("--headless --bot --data-dir " + saves + clock);
+  const std::string saves = DataDir() + "/bot", replay = DataDir() + "/replay";
+  const std::string recording = DataDir() + "/bot-input.json";
+  RunResult bot = Exec("--headless --bot --record " + recording + " --data-dir " + saves + clock);
   ASSERT_EQ(bot.status, 0) << bot.out;
   const nlohmann::json played = LastJsonLine(bot.out);
   ASSERT_TRUE(played.is_object()) << bot.out;
@@ -77,6 +80,9 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndTheSaveKeepsWhatItWon) {
   EXPECT_GT(played["bestScore"], 0);
   EXPECT_EQ(played["oilSpent"], 2 * played["runsStarted"].get<int>());
 
+  RunResult again = Exec("--headless --input " + recording + " --data-dir " + replay + clock);
+  ASSERT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played)) << "the recorded finger plays the same run";
 
   // The save holds what was won: a later start carries on from there.
   RunResult resumed = Exec("--headless --frames 30 --report --data-dir " + saves);
