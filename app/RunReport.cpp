@@ -47,6 +47,7 @@ void AddPlayFigures(nlohmann::ordered_json& j) {
   j["startsRefused"] = tally.startsRefused;
   j["crashes"] = tally.crashes;
   j["continues"] = tally.continues;
+  j["restarts"] = tally.restarts;
   j["oilSpent"] = tally.oilSpent;
 }
 

@@ -92,6 +92,25 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
   EXPECT_EQ(later["levelsCleared"], 0);
 }
 
+// A recorded tour of the windows: from the title into play, a crash and a revive through a
+// rewarded video, a second crash and a restart, then levels cleared with next level pressed.
+// Recorded by the autopilot; a change to how the game plays needs a new recording:
+//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 3
+//            --clock 2026-12-22T10:00:00Z --frames 8400 --data-dir <fresh folder>
+TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
+                     "--frames 8400 --report --data-dir " + DataDir() + "/tour");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json tour = LastJsonLine(r.out);
+  ASSERT_TRUE(tour.is_object()) << r.out;
+  EXPECT_GE(tour["crashes"], 2) << tour;
+  EXPECT_GE(tour["continues"], 1) << "revived through the video: " << tour;
+  EXPECT_GE(tour["restarts"], 1) << tour;
+  EXPECT_GE(tour["levelsCleared"], 2) << tour;
+  EXPECT_EQ(tour["level"], tour["levelsCleared"]) << "next level pressed after each clear";
+  EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
+}
+
 TEST(HeadlessRunTest, BadArgumentsExitWithStatusTwo) {
   for (const char* args : {"--frames nope", "--no-such-option", "--headless --size 5x5"}) {
     RunResult r = Exec(args);

@@ -352,6 +352,7 @@ void GameManager::LevelClear() {
 void GameManager::ShowLevelClear() { PushWindowIfPresent(UI_LEVEL_CLEAR); }
 
 void GameManager::Retry() {
+  ++RunTally::Current().restarts;
   ScoreManager::Instance()->ResetCurrentScore();
   LoadScene();
 }

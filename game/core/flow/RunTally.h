@@ -7,6 +7,7 @@ struct RunTally {
   int startsRefused = 0;  // not enough oil
   int crashes = 0;
   int continues = 0;
+  int restarts = 0;
   int levelsCleared = 0;
   int oilSpent = 0;
 
