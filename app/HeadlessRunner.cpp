@@ -48,8 +48,9 @@ int RunHeadless(const Options& options) {
       const uint64_t allocationsBefore = AllocationCount();
       auto start = Clock::now();
       world.Frame(kFrameTime);
-      stats.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-      if (playing && IsPlaying()) stats.AddPlay(AllocationCount() - allocationsBefore);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      stats.Add(ms);
+      if (playing && IsPlaying()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
       if (!TakeScreenshots(world, options, engine::Time::frameCount(), display)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;

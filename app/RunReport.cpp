@@ -73,6 +73,7 @@ std::string BuildReport(const RunStats& stats, const engine::World& world) {
   j["simMsWorstFrame"] = std::round(stats.worstFrameMilliseconds * 1000.0) / 1000.0;
   j["worstFrame"] = stats.worstFrame;
   j["playFrames"] = stats.playFrames;
+  j["simMsWorstPlayFrame"] = std::round(stats.worstPlayFrameMilliseconds * 1000.0) / 1000.0;
   j["allocsPerPlayFrame"] =
       stats.playFrames ? std::round(1000.0 * static_cast<double>(stats.playAllocations) / stats.playFrames) / 1000.0 : 0.0;
   return j.dump();

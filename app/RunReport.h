@@ -18,9 +18,11 @@ struct RunStats {
   // Heap allocations during frames in which a run was being played (no window, no reload).
   uint64_t playFrames = 0;
   uint64_t playAllocations = 0;
-  void AddPlay(uint64_t allocations) {
+  double worstPlayFrameMilliseconds = 0.0;
+  void AddPlay(uint64_t allocations, double ms) {
     ++playFrames;
     playAllocations += allocations;
+    if (ms > worstPlayFrameMilliseconds) worstPlayFrameMilliseconds = ms;
   }
   void Add(double ms) {
     simMilliseconds += ms;
