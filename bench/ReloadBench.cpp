@@ -69,26 +69,32 @@ class MainScene {
   bool ok_ = false;
 };
 
-void BM_ReloadMainScene(benchmark::State& state) {
-  engine::LogCapture quiet;
-  MainScene game;
-  if (!game.ok()) {
-    state.SkipWithError("Main did not load");
-    return;
-  }
-  for (auto _ : state) {
-    game.world().LoadSceneImmediate("Main");
-    game.Frames(kSettleFrames);
-  }
-}
-BENCHMARK(BM_ReloadMainScene)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 /// What drawing the canvases costs on the CPU: layout, text and vertices (the GL side aside).
 void BuildCanvasMeshes() {
   for (engine::ui::Canvas* c : engine::ui::Canvas::allCanvases()) c->Rebuild(true, {540.0f, 960.0f});
 }
 
-/// With 1, the frame also builds the canvases' meshes as a drawn frame does.
+/// With 1, each frame also builds the canvases' meshes as a drawn frame does.
+void BM_ReloadMainScene(benchmark::State& state) {
+  engine::LogCapture quiet;
+  MainScene game;
+  const bool draw = state.range(0) != 0;
+  if (!game.ok()) {
+    state.SkipWithError("Main did not load");
+    return;
+  }
+  if (draw) BuildCanvasMeshes();
+  for (auto _ : state) {
+    game.world().LoadSceneImmediate("Main");
+    for (int i = 0; i < kSettleFrames; ++i) {
+      game.Frames(1);
+      if (draw) BuildCanvasMeshes();
+    }
+  }
+}
+BENCHMARK(BM_ReloadMainScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// With 1, the frames also build the canvases' meshes.
 void BM_PushLevelClearWindow(benchmark::State& state) {
   engine::LogCapture quiet;
   MainScene game;
