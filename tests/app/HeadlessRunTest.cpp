@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -110,6 +111,35 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_GE(tour["levelsCleared"], 2) << tour;
   EXPECT_EQ(tour["level"], tour["levelsCleared"]) << "next level pressed after each clear";
   EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
+}
+
+// A player who starts, stops on the road and waits is caught (the camera leaves a car that stands
+// too long), then restarts, again and again: every start costs 2 oil until a start is refused.
+TEST(HeadlessRunTest, CrashedStartsSpendTheirOilUntilAStartIsRefused) {
+  nlohmann::json script = nlohmann::json::array();
+  constexpr int kCycle = 1400;
+  for (int start = 30; start < 13 * kCycle; start += kCycle) {
+    // Hold on the title to start and roll a little, lift, and later press restart.
+    script.push_back({{"frame", start}, {"touch", "down"}, {"x", 540}, {"y", 900}});
+    script.push_back({{"frame", start + 45}, {"touch", "up"}, {"x", 540}, {"y", 900}});
+    script.push_back({{"frame", start + 1320}, {"touch", "down"}, {"x", 540}, {"y", 320}});
+    script.push_back({{"frame", start + 1323}, {"touch", "up"}, {"x", 540}, {"y", 320}});
+  }
+  const std::string dir = DataDir() + "/oil";
+  std::filesystem::create_directories(dir);
+  const std::string file = dir + "/stops.json";
+  std::ofstream(file) << script.dump();
+
+  RunResult r = Exec("--headless --input " + file + " --seed 7 --clock 2026-12-22T10:00:00Z --frames " +
+                     std::to_string(13 * kCycle) + " --report --data-dir " + dir);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json run = LastJsonLine(r.out);
+  ASSERT_TRUE(run.is_object()) << r.out;
+  EXPECT_GE(run["runsStarted"], 10) << run;
+  EXPECT_EQ(run["crashes"], run["runsStarted"]) << "every run ends on the road";
+  EXPECT_EQ(run["oilSpent"], 2 * run["runsStarted"].get<int>());
+  EXPECT_GE(run["startsRefused"], 1) << "the tip instead of a run once the oil is low: " << run;
+  EXPECT_EQ(run["levelsCleared"], 0);
 }
 
 TEST(HeadlessRunTest, BadArgumentsExitWithStatusTwo) {
