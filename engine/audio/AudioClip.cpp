@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Paths.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,6 +22,12 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 uint64_t NextSerial() {
   static std::atomic<uint64_t> serial{0};
   return ++serial;
+}
+
+// Clips by assets folder and asset path: a sound played again costs a lookup, not a file search.
+std::unordered_map<std::string, std::shared_ptr<AudioClip>>& AssetCache() {
+  static std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache;
+  return cache;
 }
 
 }  // namespace
@@ -38,12 +45,19 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
+  static std::string key;  // keeps its capacity from one lookup to the next
+  key.assign(Paths::AssetsDir().native());
+  key += '\0';
+  key += assetPath;
+  if (auto it = AssetCache().find(key); it != AssetCache().end()) return it->second;
   std::filesystem::path file = Assets::Resolve(assetPath, {".ogg", ".wav"});
   if (file.empty()) {
     Log::Error("audio: clip \"" + std::string(assetPath) + "\" not found (.ogg or .wav)");
     return nullptr;
   }
-  return LoadFile(file);
+  auto clip = LoadFile(file);
+  if (clip) AssetCache().emplace(key, clip);
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
@@ -75,6 +89,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   return clip;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+  Cache().clear();
+  AssetCache().clear();
+}
 
 }  // namespace engine

@@ -45,7 +45,16 @@ struct AudioSystem::Impl {
   std::unordered_map<uint64_t, Buffer> buffers;
   std::vector<ALuint> idleSources;
   std::vector<float> captured;
+  std::vector<float> mixScratch;  // the frame's mix, kept so steady play does not allocate
   double pendingFrames = 0.0;
+
+  // Mixes `frames` stereo frames into `out` (resized to fit) and keeps them if capturing.
+  void Mix(int frames, std::vector<float>& out) {
+    Use();
+    out.resize(static_cast<size_t>(frames) * 2);
+    render(device, out.data(), frames);
+    if (options.capture) captured.insert(captured.end(), out.begin(), out.end());
+  }
 
   Vector3 listenerPosition{0.0f};
   Quaternion listenerRotation = Quat::identity;
@@ -190,10 +199,7 @@ std::vector<float> AudioSystem::RenderFrames(int frames) {
   Impl& m = *impl_;
   std::vector<float> out;
   if (!m.render || frames <= 0) return out;
-  m.Use();
-  out.resize(static_cast<size_t>(frames) * 2);
-  m.render(m.device, out.data(), frames);
-  if (m.options.capture) m.captured.insert(m.captured.end(), out.begin(), out.end());
+  m.Mix(frames, out);
   return out;
 }
 
@@ -403,7 +409,7 @@ void AudioSystem::FrameEnd() {
   m.pendingFrames += static_cast<double>(Time::unscaledDeltaTime()) * m.sampleRate;
   const int frames = static_cast<int>(m.pendingFrames);
   m.pendingFrames -= frames;
-  if (frames > 0) RenderFrames(frames);
+  if (frames > 0) m.Mix(frames, m.mixScratch);
 }
 
 }  // namespace engine

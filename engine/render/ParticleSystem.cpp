@@ -61,6 +61,9 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
   if (static_cast<int>(particles_.size()) >= std::max(0, main.maxParticles)) return;
+  // Room for a typical burst at once rather than doubling up to it; kept while the system is reused.
+  constexpr int kFirstRoom = 32;
+  if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::min(main.maxParticles, kFirstRoom)));
   Vector3 pos{0.0f}, dir{0.0f, 0.0f, 1.0f};
   if (shape.enabled) {
     switch (shape.shapeType) {

@@ -123,23 +123,24 @@ int SoundManager::Play(SoundType type, const Clip& clip, engine::Transform* trac
 }
 
 void SoundManager::Stop(SoundType type, std::string_view clipName, int id) {
-  std::vector<Audio*> playing;
+  // Walked in place: a sound stopped every frame must not build a list.
+  auto playing = [&](const Audio& a) {
+    AudioSource* s = a.MyAudio.get();
+    return a.Type == type && s && s->isPlaying() && s->clip() && s->clip()->name() == clipName;
+  };
+  Audio* longest = nullptr;
   for (const auto& a : soundList_) {
-    AudioSource* s = a->MyAudio.get();
-    if (a->Type == type && s && s->isPlaying() && s->clip() && s->clip()->name() == clipName) playing.push_back(a.get());
-  }
-  if (playing.empty()) return;
-  if (id == -1) {
-    auto longest = std::max_element(playing.begin(), playing.end(),
-                                    [](Audio* x, Audio* y) { return x->MyAudio->time() < y->MyAudio->time(); });
-    (*longest)->Stop();
-    return;
-  }
-  for (Audio* a : playing)
-    if (a->UniqueId == id) {
-      a->Stop();
-      return;
+    if (!playing(*a)) continue;
+    if (id != -1) {
+      if (a->UniqueId == id) {
+        a->Stop();
+        return;
+      }
+      continue;
     }
+    if (!longest || longest->MyAudio->time() < a->MyAudio->time()) longest = a.get();
+  }
+  if (longest) longest->Stop();
 }
 
 bool SoundManager::SetUpThreeDSound(int audioId, float dopplerLevel, float spread, float maxDistance) {
@@ -178,19 +179,17 @@ SoundManager::Audio* SoundManager::SetUp(SoundType type, const Clip& clip, engin
 }
 
 SoundManager::Audio* SoundManager::GetAudio(SoundType type) {
-  std::vector<Audio*> ofType;
-  for (const auto& a : soundList_)
-    if (a->Type == type) ofType.push_back(a.get());
-  const int count = static_cast<int>(ofType.size());
+  int count = 0;
+  for (const auto& a : soundList_) count += a->Type == type ? 1 : 0;
   if (count == 0) return CreateAudio(type);
   if ((type == SoundType::BGM && count < maxBGMAudioCount) || (type == SoundType::SE && count < maxSEAudioCount))
     return CreateAudio(type);
-  for (Audio* a : ofType)
-    if (a->MyAudio && !a->MyAudio->isPlaying()) return a;
+  for (const auto& a : soundList_)
+    if (a->Type == type && a->MyAudio && !a->MyAudio->isPlaying()) return a.get();
   Audio* newest = nullptr;
-  for (Audio* a : ofType) {
-    if (!a->MyAudio) continue;
-    if (!newest || a->MyAudio->time() < newest->MyAudio->time()) newest = a;
+  for (const auto& a : soundList_) {
+    if (a->Type != type || !a->MyAudio) continue;
+    if (!newest || a->MyAudio->time() < newest->MyAudio->time()) newest = a.get();
   }
   return newest;
 }

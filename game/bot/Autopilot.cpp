@@ -132,7 +132,10 @@ void Autopilot::Drive() {
   const engine::Vector3 pos = player->MyWorldPos();
   const engine::Vector3 heading = player->transform()->forward();
 
-  CarMotion car;
+  // A fresh motion on the last frame's path storage, so driving does not allocate.
+  car_ = CarMotion{std::move(car_.path)};
+  CarMotion& car = car_;
+  car.path.clear();
   car.path.push_back(pos);
   float length = 0.0f;
   for (BaseFloor* f = mover ? mover->CurrentFloor() : nullptr; f && length < kLookAhead; f = f->NextFloor) {
@@ -157,7 +160,8 @@ void Autopilot::Drive() {
   bool down = verdict_.finger == Finger::Down;
   if (!down) liftedUntilFrame_ = frame + kMinLiftFrames;
   if (down && frame < liftedUntilFrame_) down = false;
-  SetFinger(down, DrivePoint());
+  // The point is looked up only when the finger moves: it asks the UI for what covers the screen.
+  if (down != fingerDown_) SetFinger(down, DrivePoint());
 }
 
 void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos, const engine::Vector3& heading) {
@@ -171,7 +175,7 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     if (c->isTrigger()) continue;
     const engine::Bounds b = c->bounds();
     if (!OnScreen(b.center)) continue;
-    Track& t = tracks_[c];
+    Track& t = TrackOf(c);
     const bool known = t.seenFrame > 0 && glm::length(b.center - (t.center + t.velocity * (now - t.seenTime))) < kTeleport;
     if (!known) {
       // Just come into sight: a vehicle is taken to drive the way it points until its motion shows.
@@ -196,6 +200,12 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     (void)collider;
     out.push_back({t.center + t.velocity * (now - t.seenTime), t.halfExtents, t.velocity});
   }
+}
+
+Autopilot::Track& Autopilot::TrackOf(const engine::Collider* collider) {
+  for (auto& [c, t] : tracks_)
+    if (c == collider) return t;
+  return tracks_.emplace_back(collider, Track{}).second;
 }
 
 engine::Vector2 Autopilot::DrivePoint() const {

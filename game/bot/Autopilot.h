@@ -5,7 +5,8 @@
 // watches a rewarded video to continue once per level, restarts otherwise, and moves on after
 // the goal.
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/World.h"
@@ -49,8 +50,12 @@ class Autopilot : public engine::WorldSystem {
     float seenTime = 0.0f;
     int seenFrame = 0;
   };
-  std::unordered_map<const engine::Collider*, Track> tracks_;
+  Track& TrackOf(const engine::Collider* collider);
+
+  // A flat list: a few dozen vehicles at most, and its room is kept from frame to frame.
+  std::vector<std::pair<const engine::Collider*, Track>> tracks_;
   std::vector<SeenVehicle> seen_;
+  CarMotion car_;
   Verdict verdict_;
   bool fingerDown_ = false;
   int releaseAtFrame_ = -1;  // a tap lifts the finger in this frame

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Paths.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/storage/TempDir.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -273,6 +278,39 @@ TEST_F(AudioSilentTest, ClipsAreSharedByPath) {
   EXPECT_EQ(a->channels(), 1);
   EXPECT_EQ(a->frequency(), 22050);
   EXPECT_NEAR(a->length(), 0.1f, 1e-3);
+}
+
+TEST_F(AudioSilentTest, ClipsByAssetPathAreRememberedPerAssetsFolder) {
+  const std::filesystem::path previous = Paths::AssetsDir();
+  storage_testing::TempDir withSound, without;
+  std::filesystem::create_directories(withSound.path() / "Sound");
+  std::filesystem::copy_file(CROSSWAY_TEST_DATA "/beep.wav", withSound.path() / "Sound" / "tone.wav");
+
+  Paths::SetAssetsDir(withSound.path());
+  Assets::Clear();
+  auto first = AudioClip::Load("Sound/tone");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(AudioClip::Load("Sound/tone"), first);
+
+  // Another folder without the sound: the clip remembered for the first folder must not answer.
+  Paths::SetAssetsDir(without.path());
+  Assets::Clear();
+  {
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Load("Sound/tone"), nullptr);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Sound/tone"));
+  }
+
+  Paths::SetAssetsDir(withSound.path());
+  Assets::Clear();
+  EXPECT_EQ(AudioClip::Load("Sound/tone"), first);
+  AudioClip::ClearCache();
+  auto reloaded = AudioClip::Load("Sound/tone");
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_NE(reloaded, first);  // forgotten: read again
+
+  Paths::SetAssetsDir(previous);
+  Assets::Clear();
 }
 
 }  // namespace
