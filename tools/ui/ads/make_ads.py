@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from make_sprites import coverage, hex_color, over, rounded, rounded_box_distance, write_png  # noqa: E402
+from template_nodes import centred, image, node, rect, text  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", "UI", "Ads")
 SPRITES = os.path.join(ROOT, "Sprites")
@@ -210,39 +211,6 @@ def badge(w=96, h=56):
 
 
 # Templates.
-
-def rect(anchor_min, anchor_max, pivot, pos, size):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def centred(pos, size):
-    return rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), pos, size)
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "layer": "UI", "components": components}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite=None, color="#FFFFFF", raycast=False, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
-    c = {"type": "UIText", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False}
-    c.update(extra)
-    return c
-
 
 SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
 

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 from make_sprites import coverage, hex_color, rounded, rounded_box_distance, write_png  # noqa: E402
 from make_ads import arc, box, circle, paint, polygon, ring_shape, segment, subtract, union  # noqa: E402
+from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
 
 UI = os.path.join(HERE, "..", "..", "..", "assets", "UI")
 SPRITES = os.path.join(UI, "Play", "Sprites")
@@ -217,46 +218,12 @@ def sprites():
 
 # Templates. References inside a template are paths from its root.
 
-def rect(anchor_min, anchor_max, pivot, pos, size):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
 def at(anchor, pos, size, pivot=(0.5, 0.5)):
     return rect(anchor, anchor, pivot, pos, size)
 
 
-def centred(pos, size):
-    return at((0.5, 0.5), pos, size)
-
-
 def fill_parent(inset=0):
     return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-inset, -inset))
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "layer": "UI", "components": components}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite=None, color="#FFFFFF", raycast=False, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
-    # Localized texts arrive in display order (Arabic already shaped and reversed).
-    c = {"type": "UIText", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False, "horizontalOverflow": "Overflow", "direction": "Visual"}
-    c.update(extra)
-    return c
 
 
 def localized(language_id):

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 from make_sprites import coverage, hex_color, rounded, rounded_box_distance, write_png  # noqa: E402
 from make_ads import box, circle, paint, polygon, ring_shape, segment, subtract, union  # noqa: E402
+from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "..", "..", "assets")
 UI = os.path.join(ASSETS, "UI")
@@ -128,43 +129,8 @@ def sparkle(size=64):
 
 # Templates.
 
-def rect(anchor_min, anchor_max, pivot, pos, size):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def centred(pos, size, pivot=(0.5, 0.5)):
-    return rect((0.5, 0.5), (0.5, 0.5), pivot, pos, size)
-
-
 def stretch(inset=0, pos=(0, 0)):
     return rect((0, 0), (1, 1), (0.5, 0.5), pos, (-inset, -inset))
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "layer": "UI", "components": components}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite=None, color="#FFFFFF", raycast=False, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
-    """Texts come from the locale tables in display order (Arabic already shaped and turned),
-    so they are drawn as they stand."""
-    c = {"type": "UIText", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False, "horizontalOverflow": "Overflow", "direction": "Visual"}
-    c.update(extra)
-    return c
 
 
 def localized(key):
