@@ -1,6 +1,7 @@
 #pragma once
 // Multicast notifications. Handlers added or removed while the event is being raised take effect
-// from the next raise: every raise works on a snapshot of the handler list.
+// from the next raise: every raise works on a snapshot of the handler list. Handlers added during a
+// raise wait in a side list, so the list being raised never moves and raising copies nothing.
 
 #include <array>
 #include <cstring>
@@ -24,34 +25,38 @@ class Event {
   }
 
   void Remove(int id) {
-    for (auto& e : entries_)
-      if (e.live && e.id == id) {
-        Drop(e);
-        break;
-      }
-    Compact();
+    for (auto* list : {&entries_, &pending_})
+      for (auto& e : *list)
+        if (e.live && e.id == id) {
+          Drop(e);
+          Compact();
+          return;
+        }
   }
 
   /// Removes the last-added matching member handler (one `-=`).
   template <class T>
   void Remove(T* owner, void (T::*fn)(Args...)) {
     auto tag = Tag(fn);
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-      if (it->live && it->owner == owner && it->tag == tag) {
-        Drop(*it);
-        break;
-      }
-    Compact();
+    for (auto* list : {&pending_, &entries_})  // newest first
+      for (auto it = list->rbegin(); it != list->rend(); ++it)
+        if (it->live && it->owner == owner && it->tag == tag) {
+          Drop(*it);
+          Compact();
+          return;
+        }
   }
 
   void RemoveAll(const void* owner) {
-    for (auto& e : entries_)
-      if (e.live && e.owner == owner) Drop(e);
+    for (auto* list : {&entries_, &pending_})
+      for (auto& e : *list)
+        if (e.live && e.owner == owner) Drop(e);
     Compact();
   }
 
   void Clear() {
-    for (auto& e : entries_) Drop(e);
+    for (auto* list : {&entries_, &pending_})
+      for (auto& e : *list) Drop(e);
     Compact();
   }
 
@@ -59,11 +64,8 @@ class Event {
     ++raising_;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-      if (entries_[i].handler) {  // entries removed during this raise are still called
-        // Copy: a handler may add entries and reallocate the list.
-        Handler h = entries_[i].handler;
-        h(args...);
-      }
+      // Entries removed during this raise are still called; none moves while raising.
+      if (entries_[i].handler) entries_[i].handler(args...);
     }
     --raising_;
     Compact();
@@ -72,7 +74,8 @@ class Event {
 
   int count() const {
     int n = 0;
-    for (auto& e : entries_) n += e.live ? 1 : 0;
+    for (auto* list : {&entries_, &pending_})
+      for (auto& e : *list) n += e.live ? 1 : 0;
     return n;
   }
   bool empty() const { return count() == 0; }
@@ -95,7 +98,7 @@ class Event {
     return t;
   }
   int Push(const void* owner, TagBytes tag, Handler h) {
-    entries_.push_back({++nextId_, owner, tag, std::move(h), true});
+    (raising_ > 0 ? pending_ : entries_).push_back({++nextId_, owner, tag, std::move(h), true});
     return nextId_;
   }
   void Drop(Entry& e) {
@@ -105,9 +108,13 @@ class Event {
   void Compact() {
     if (raising_ > 0) return;
     std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+    for (auto& e : pending_)
+      if (e.live) entries_.push_back(std::move(e));
+    pending_.clear();
   }
 
   std::vector<Entry> entries_;
+  std::vector<Entry> pending_;  // added while raising
   int nextId_ = 0;
   int raising_ = 0;
 };
