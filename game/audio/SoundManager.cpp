@@ -67,6 +67,16 @@ void SoundManager::OnAwake() {
   backgroundAudioSource_ = music;
   engine::World* world = gameObject()->world();
   if (world && !world->FindObjectOfType<engine::AudioListener>()) gameObject()->AddComponent<engine::AudioListener>();
+  soundList_.reserve(static_cast<size_t>(std::max(0, maxSEAudioCount) + std::max(0, maxBGMAudioCount)));
+  spareEffects_.resize(static_cast<size_t>(std::max(0, maxSEAudioCount)));
+  for (SpareChannel& spare : spareEffects_) {
+    spare.audio = std::make_unique<Audio>();
+    spare.object = engine::GameObject::CreateDetached(SoundTypeName(SoundType::SE));
+    AudioSource* s = spare.object->AddComponent<AudioSource>();
+    s->setPlayOnAwake(false);
+    s->setLoop(false);
+    spare.audio->MyAudio = s;
+  }
 }
 
 // ---- Music ---------------------------------------------------------------------------------
@@ -195,15 +205,23 @@ SoundManager::Audio* SoundManager::GetAudio(SoundType type) {
 }
 
 SoundManager::Audio* SoundManager::CreateAudio(SoundType type) {
-  auto audio = std::make_unique<Audio>();
+  std::unique_ptr<Audio> audio;
+  std::unique_ptr<engine::GameObject> child;
+  if (type == SoundType::SE && !spareEffects_.empty()) {
+    audio = std::move(spareEffects_.back().audio);
+    child = std::move(spareEffects_.back().object);
+    spareEffects_.pop_back();
+  } else {
+    audio = std::make_unique<Audio>();
+    child = engine::GameObject::CreateDetached(SoundTypeName(type));
+    AudioSource* s = child->AddComponent<AudioSource>();
+    s->setPlayOnAwake(false);
+    s->setLoop(type == SoundType::BGM);
+    audio->MyAudio = s;
+  }
   audio->UniqueId = static_cast<int>(soundList_.size());
   audio->Type = type;
-  auto child = engine::GameObject::CreateDetached(SoundTypeName(type));
-  AudioSource* s = child->AddComponent<AudioSource>();
-  s->setPlayOnAwake(false);
-  s->setLoop(type == SoundType::BGM);
   gameObject()->AddChild(std::move(child));
-  audio->MyAudio = s;
   soundList_.push_back(std::move(audio));
   return soundList_.back().get();
 }

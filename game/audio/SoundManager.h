@@ -82,6 +82,13 @@ class SoundManager : public SingletonMono<SoundManager> {
 
   engine::Ref<engine::AudioSource> backgroundAudioSource_;
   std::vector<std::unique_ptr<Audio>> soundList_;
+  // Short-sound channels made with the scene and kept out of it until the pool grows into them,
+  // so a sound played in the middle of a run does not build objects.
+  struct SpareChannel {
+    std::unique_ptr<Audio> audio;
+    std::unique_ptr<engine::GameObject> object;
+  };
+  std::vector<SpareChannel> spareEffects_;
 };
 
 }  // namespace Korvane
