@@ -9,6 +9,7 @@
 //   StartCoroutine(Blink());
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -25,6 +26,10 @@ class Routine {
  public:
   struct promise_type {
     RoutineTask* task = nullptr;
+
+    // Frames are recycled: a routine started in play takes the frame of one that ended.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -222,4 +222,32 @@ TEST_F(RoutineTest, HandlersByNameWithAndWithoutArgument) {
   EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
 }
 
+class Tally : public Script<Tally> {
+ public:
+  std::vector<std::string> log;
+  // Locals live in the routine's frame; a frame handed out twice would mix two tallies.
+  Routine Count(char name, int frames) {
+    int sum = 0;
+    for (int i = 1; i <= frames; ++i) {
+      sum += i;
+      co_await NextFrame{};
+    }
+    log.push_back(std::string(1, name) + "=" + std::to_string(sum));
+  }
+};
+
+TEST_F(RoutineTest, RoutinesStartedAsOthersEndKeepTheirOwnLocals) {
+  auto* tally = GameObject::Create("tally")->AddComponent<Tally>();
+  tally->StartCoroutine(tally->Count('a', 2));
+  tally->StartCoroutine(tally->Count('b', 6));
+  Frames(3);  // a has ended; its frame is free
+  tally->StartCoroutine(tally->Count('c', 4));
+  tally->StartCoroutine(tally->Count('d', 1));
+  Frames(2);  // d has ended
+  tally->StartCoroutine(tally->Count('e', 3));
+  Frames(6);
+  EXPECT_EQ(tally->log, (std::vector<std::string>{"a=3", "d=1", "b=21", "c=10", "e=6"}));
+}
+
 }  // namespace
+
