@@ -27,10 +27,10 @@ constexpr int kSettleFrames = 30;     // half a second between presses on window
 constexpr int kMinLiftFrames = 4;
 constexpr int kLookEvery = 5;
 constexpr float kLookAhead = 45.0f;   // path length handed to the planner
-constexpr float kTeleport = 3.0f;
+constexpr float kTeleport = 3.0f;     // this far from where it was expected: a vehicle reused by its pool
 constexpr float kFirstGuessSpeed = 8.0f;
-constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
-constexpr float kMemorySeconds = 1.5f;     // a jump this far between frames is a vehicle reused by its pool
+constexpr float kMotionWindow = 0.1f;  // seconds of watching that make a speed
+constexpr float kMemorySeconds = 1.5f;  // how long a vehicle out of sight is still reckoned with
 
 uint32_t TrafficMask() {
   static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
