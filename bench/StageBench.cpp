@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -87,14 +89,22 @@ void BM_LoadLevelListCold(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevelListCold)->Unit(benchmark::kMillisecond);
 
-// A 100-floor level with slopes and corners is built at once; then every frame adds one floor
-// ahead and removes one behind, as a player crossing a floor a frame would. worst_ms is the
-// slowest of those frames, worst_cpu_ms the slowest in this thread's processor time. With argument 0 the roadside trees are left out, which shows the
-// chain's own share of the frame.
-void BM_FloorChainFrames(benchmark::State& state) {
-  const bool withTrees = state.range(0) != 0;
+// The frames of one long level: 100 floors with slopes and corners are built at once, the level
+// settles for a second (the title's time: each floor's scenery and first traffic), then every
+// frame adds one floor ahead and removes one behind, as a player crossing a floor a frame would
+// (some fifteen times the car's top speed). Times are this thread's processor time.
+struct ChainRun {
+  double buildMs = 0.0;
+  std::vector<double> settle, play;  // per frame
+  bool built = false;
+};
+
+ChainRun RunFloorChain(bool withTrees, int playFrames) {
+  constexpr int kSettleFrames = 60;
+  ChainRun run;
   engine::LogCapture quiet;
   engine::Time::Reset();
+  engine::Random::InitState(7);
   Korvane::GameLayers::Configure();
   engine::World world;
   auto table = std::make_shared<LevelTable>();
@@ -113,34 +123,58 @@ void BM_FloorChainFrames(benchmark::State& state) {
     registry->UseTable(table2);
   }
   StageCreater* creater = StageManager::Instance()->GetStageCreater();
-  auto build = std::chrono::steady_clock::now();
+  const double build = ThreadMs();
   creater->CreateStage(table);
-  const double buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - build).count();
-  world.Frame(1.0f / 60.0f);
+  run.buildMs = ThreadMs() - build;
+  for (int i = 0; i < kSettleFrames; ++i) {
+    const double start = ThreadMs();
+    world.Frame(1.0f / 60.0f);
+    run.settle.push_back(ThreadMs() - start);
+  }
   int now = creater->CurrentEndFloor()->TotalFloorId() + 6;
-  double worst = 0.0, total = 0.0, worstCpu = 0.0, totalCpu = 0.0;
-  int frames = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadMs();
+  for (int i = 0; i < playFrames; ++i) {
+    const double start = ThreadMs();
     StageManager::Instance()->CreateNextFloor();
     creater->ThroughFloor(++now);
     world.Frame(1.0f / 60.0f);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = ThreadMs() - cpuStart;
-    worst = std::max(worst, ms);
-    total += ms;
-    worstCpu = std::max(worstCpu, cpu);
-    totalCpu += cpu;
-    ++frames;
+    run.play.push_back(ThreadMs() - start);
   }
-  if (!creater->GoalFloor() && creater->IsCreatedAllFloor()) state.SkipWithError("the level did not build");
-  state.counters["build_ms"] = buildMs;
-  state.counters["worst_ms"] = worst;
-  state.counters["mean_ms"] = frames ? total / frames : 0.0;
-  state.counters["worst_cpu_ms"] = worstCpu;
-  state.counters["mean_cpu_ms"] = frames ? totalCpu / frames : 0.0;
+  run.built = creater->GoalFloor() || !creater->IsCreatedAllFloor();
+  return run;
 }
-BENCHMARK(BM_FloorChainFrames)->Arg(0)->Arg(1)->Iterations(250)->Unit(benchmark::kMillisecond);
+
+// Each frame's cost is its best over the identical runs, so a busy machine's preemptions and
+// cache misses from other work are not taken for the game's own. worst_ms is the slowest frame of
+// play; settle_worst_ms the slowest while the level settles. With argument 0 the roadside trees
+// are left out, which shows the chain's own share.
+void BM_FloorChainFrames(benchmark::State& state) {
+  const bool withTrees = state.range(0) != 0;
+  constexpr int kPlayFrames = 250;
+  std::vector<double> settle, play;
+  double buildMs = 1e9;
+  for (auto _ : state) {
+    ChainRun run = RunFloorChain(withTrees, kPlayFrames);
+    if (!run.built) {
+      state.SkipWithError("the level did not build");
+      return;
+    }
+    buildMs = std::min(buildMs, run.buildMs);
+    if (settle.empty()) {
+      settle = run.settle;
+      play = run.play;
+    }
+    for (size_t i = 0; i < settle.size(); ++i) settle[i] = std::min(settle[i], run.settle[i]);
+    for (size_t i = 0; i < play.size(); ++i) play[i] = std::min(play[i], run.play[i]);
+  }
+  auto worst = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+  double total = 0.0;
+  for (double ms : play) total += ms;
+  state.counters["build_ms"] = buildMs;
+  state.counters["settle_worst_ms"] = worst(settle);
+  state.counters["worst_ms"] = worst(play);
+  state.counters["worst_frame"] = play.empty() ? 0 : std::max_element(play.begin(), play.end()) - play.begin();
+  state.counters["mean_ms"] = play.empty() ? 0.0 : total / play.size();
+}
+BENCHMARK(BM_FloorChainFrames)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

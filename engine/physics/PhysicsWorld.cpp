@@ -398,6 +398,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   explicit Impl(World& w) : world(w) {
     dynamics.setGravity(ToBt(Physics::gravity()));
     dynamics.setForceUpdateAllAabbs(false);
+    // A moving body's broadphase box reaches half its size ahead, so a car re-files itself every
+    // few steps rather than every step. Only more pairs are looked at; contacts are the same.
+    broadphase.m_prediction = 0.5f;
     dynamics.getDispatchInfo().m_deterministicOverlappingPairs = true;
     dispatcher.setNearCallback(&OrderedNearCallback);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
@@ -1213,6 +1216,20 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     receivers.resize(start);
   }
 
+  /// Whether a component on that side's object (or its body's) listens to stays: resting
+  /// contacts are many, and a stay nobody hears need not be put together.
+  bool HearsStay(const Pair& p, bool toA) const {
+    const uint8_t bit = p.trigger ? kCallTriggerStay : kCallCollisionStay;
+    Collider* self = toA ? p.a : p.b;
+    GameObject* go = self->gameObject();
+    for (const auto& comp : go->components())
+      if (comp->callbackBits() & bit) return true;
+    if (Rigidbody* rb = OwnerOf(self); rb && rb->gameObject() != go)
+      for (const auto& comp : rb->gameObject()->components())
+        if (comp->callbackBits() & bit) return true;
+    return false;
+  }
+
   void DeliverSide(Phase phase, const Pair& p, bool toA) {
     if (p.trigger)
       DeliverTrigger(phase, toA ? p.a : p.b, toA ? p.b : p.a);
@@ -1241,8 +1258,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         p.enteredB = true;
         DeliverSide(Phase::Enter, p, false);
       } else {
-        if (p.enteredA) DeliverSide(Phase::Stay, p, true);
-        if (!p.dead && p.enteredB) DeliverSide(Phase::Stay, p, false);
+        if (p.enteredA && HearsStay(p, true)) DeliverSide(Phase::Stay, p, true);
+        if (!p.dead && p.enteredB && HearsStay(p, false)) DeliverSide(Phase::Stay, p, false);
       }
     }
   }

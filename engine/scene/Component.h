@@ -21,12 +21,14 @@ class Collider;
 struct Collision;
 
 /// Which per-frame callbacks a class overrides; found at compile time, so objects without
-/// Update never enter the update loop.
+/// Update never enter the update loop and resting contacts nobody listens to cost no call.
 enum CallbackBits : uint8_t {
   kCallUpdate = 1,
   kCallFixedUpdate = 2,
   kCallLateUpdate = 4,
   kCallStart = 8,
+  kCallTriggerStay = 16,
+  kCallCollisionStay = 32,
 };
 
 class Component : public Object {

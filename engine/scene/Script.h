@@ -51,6 +51,9 @@ class Script : public Base {
     if (!std::is_same_v<decltype(&Self::FixedUpdate), void (Component::*)()>) bits |= kCallFixedUpdate;
     if (!std::is_same_v<decltype(&Self::LateUpdate), void (Component::*)()>) bits |= kCallLateUpdate;
     if (!std::is_same_v<decltype(&Self::Start), void (Component::*)()>) bits |= kCallStart;
+    if (!std::is_same_v<decltype(&Self::OnTriggerStay), void (Component::*)(Collider*)>) bits |= kCallTriggerStay;
+    if (!std::is_same_v<decltype(&Self::OnCollisionStay), void (Component::*)(const Collision&)>)
+      bits |= kCallCollisionStay;
     return bits;
   }
 };

@@ -219,8 +219,8 @@ TEST_F(TreeLines, ATreeBuildsOnlyTheModelsItShowsAndMeasuresThemAsAtTheOrigin) {
     for (const auto& m : t->TreeList()) n += m.get() ? 1 : 0;
     return n;
   };
-  EXPECT_EQ(built(placed), 1) << "a fresh tree holds only the model it shows";
-  EXPECT_EQ(placed->GetComponentsInChildren<engine::BoxCollider>(true).size(), 1u);
+  EXPECT_EQ(built(placed), 0) << "a fresh tree builds nothing before it is told which model to show";
+  EXPECT_TRUE(placed->GetComponentsInChildren<engine::BoxCollider>(true).empty());
 
   // A model first shown on a tree far away and turned measures as one built at the origin.
   atOrigin->setMyWorldRotation({0, 0, 0});
@@ -237,8 +237,8 @@ TEST_F(TreeLines, ATreeBuildsOnlyTheModelsItShowsAndMeasuresThemAsAtTheOrigin) {
     EXPECT_TRUE(box->isTrigger());
     EXPECT_TRUE(box->enabled());
   }
-  EXPECT_EQ(built(placed), 3);
-  EXPECT_FALSE(placed->TreeList()[1].get()) << "never shown, never built";
+  EXPECT_EQ(built(placed), 2);
+  EXPECT_FALSE(placed->TreeList()[0].get()) << "never shown, never built";
   EXPECT_FALSE(placed->TreeList()[4]->MyCollider()->enabled()) << "an earlier model is hidden with its trigger";
 }
 

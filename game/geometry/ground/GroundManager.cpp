@@ -1,5 +1,7 @@
 #include "game/geometry/ground/GroundManager.h"
 
+#include <optional>
+
 #include "engine/core/LayerMask.h"
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
@@ -81,13 +83,19 @@ void GroundManager::Put(float roadWidth, const Vector3& centerPos, int count, bo
 
   // Walks one side: step is +1 (right) or -1 (left).
   auto walk = [&](float x, float step, float gap) {
+    // A blocked spot stays blocked while the walk stands on it: trees are not floors.
+    std::optional<float> blockedAt;
     for (int i = 0; i < count; ++i) {
       int n = randomAct();
       if (n < 0 || n > 5) {
         x += gap * step;
         continue;
       }
-      if (HasFloorBelow({x, base.y, base.z})) continue;
+      if (blockedAt == x) continue;
+      if (HasFloorBelow({x, base.y, base.z})) {
+        blockedAt = x;
+        continue;
+      }
       Tree* tree = registry->Spawn<Tree>(SpawnerType::Tree);
       if (!tree) return;
       tree->ShowTree(n);

@@ -1,5 +1,7 @@
 #include "game/stage/scenery/Tree.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,8 +23,10 @@ void Tree::Awake() {
   MapObject::Awake();
   initScale = MyScale();
   // Models are built when first shown: a tree shows one of them, and trees come by the hundred.
+  // A new tree waits for whoever places it to pick its model, so it builds just that one.
   if (treeList.empty()) treeList.resize(modelList.size());
-  ShowTree(currentNum);
+  if (!treeList.empty() && treeList[static_cast<size_t>(std::clamp(currentNum, 0, static_cast<int>(treeList.size()) - 1))])
+    ShowTree(currentNum);
 }
 
 Korvane::MapModel* Tree::BuildTreeModel(size_t i) {
