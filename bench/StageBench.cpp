@@ -90,16 +90,19 @@ void BM_LoadLevelListCold(benchmark::State& state) {
 BENCHMARK(BM_LoadLevelListCold)->Unit(benchmark::kMillisecond);
 
 // The frames of one long level: 100 floors with slopes and corners are built at once, the level
-// settles for a second (the title's time: each floor's scenery and first traffic), then every
-// frame adds one floor ahead and removes one behind, as a player crossing a floor a frame would
-// (some fifteen times the car's top speed). Times are this thread's processor time.
+// settles for a second (the title's time: each floor's scenery and first traffic), then the player
+// drives on: one floor ahead is added each time a floor is crossed, and floors behind are removed
+// every 0.5 s as the removal routine does. At the car's top speed (12 units a second over floors 3
+// long) a floor is crossed every 15 frames; at a floor a frame (some fifteen times that) every
+// frame carries a new floor, its scenery and a removal together. Times are this thread's
+// processor time.
 struct ChainRun {
   double buildMs = 0.0;
   std::vector<double> settle, play;  // per frame
   bool built = false;
 };
 
-ChainRun RunFloorChain(bool withTrees, int playFrames) {
+ChainRun RunFloorChain(bool withTrees, int framesPerFloor, int playFrames) {
   constexpr int kSettleFrames = 60;
   ChainRun run;
   engine::LogCapture quiet;
@@ -132,10 +135,14 @@ ChainRun RunFloorChain(bool withTrees, int playFrames) {
     run.settle.push_back(ThreadMs() - start);
   }
   int now = creater->CurrentEndFloor()->TotalFloorId() + 6;
+  const int removalFrames = framesPerFloor == 1 ? 1 : 30;
   for (int i = 0; i < playFrames; ++i) {
     const double start = ThreadMs();
-    StageManager::Instance()->CreateNextFloor();
-    creater->ThroughFloor(++now);
+    if (i % framesPerFloor == 0) {
+      StageManager::Instance()->CreateNextFloor();
+      ++now;
+    }
+    if (i % removalFrames == 0) creater->ThroughFloor(now);
     world.Frame(1.0f / 60.0f);
     run.play.push_back(ThreadMs() - start);
   }
@@ -145,15 +152,17 @@ ChainRun RunFloorChain(bool withTrees, int playFrames) {
 
 // Each frame's cost is its best over the identical runs, so a busy machine's preemptions and
 // cache misses from other work are not taken for the game's own. worst_ms is the slowest frame of
-// play; settle_worst_ms the slowest while the level settles. With argument 0 the roadside trees
-// are left out, which shows the chain's own share.
+// play; settle_worst_ms the slowest while the level settles. Arguments: trees (0 leaves the
+// roadside trees out, which shows the chain's own share) and frames per floor crossed.
 void BM_FloorChainFrames(benchmark::State& state) {
   const bool withTrees = state.range(0) != 0;
-  constexpr int kPlayFrames = 250;
+  const int framesPerFloor = static_cast<int>(state.range(1));
+  // Enough frames to lay 250 floors at a floor a frame, and 60 at the car's top speed.
+  const int kPlayFrames = framesPerFloor == 1 ? 250 : 900;
   std::vector<double> settle, play;
   double buildMs = 1e9;
   for (auto _ : state) {
-    ChainRun run = RunFloorChain(withTrees, kPlayFrames);
+    ChainRun run = RunFloorChain(withTrees, framesPerFloor, kPlayFrames);
     if (!run.built) {
       state.SkipWithError("the level did not build");
       return;
@@ -175,6 +184,10 @@ void BM_FloorChainFrames(benchmark::State& state) {
   state.counters["worst_frame"] = play.empty() ? 0 : std::max_element(play.begin(), play.end()) - play.begin();
   state.counters["mean_ms"] = play.empty() ? 0.0 : total / play.size();
 }
-BENCHMARK(BM_FloorChainFrames)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorChainFrames)
+    ->ArgsProduct({{0, 1}, {1, 15}})
+    ->ArgNames({"trees", "framesPerFloor"})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

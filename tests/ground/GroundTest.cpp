@@ -207,6 +207,24 @@ TEST_F(TreeLines, ATreeShowsOneClampedModelTurnsOnActivationAndLeavesAFloor) {
   EXPECT_FALSE(tree->gameObject()->activeSelf()) << "a tree on a floor goes back to its pool";
 }
 
+TEST_F(TreeLines, ASideStreetOrHighwayLaidAcrossATreeSendsItBack) {
+  auto* pool = Korvane::SpawnerManager::Instance();
+  for (SpawnerType kind : {SpawnerType::SideRoad, SpawnerType::HighwayRoad}) {
+    Tree* tree = pool->Spawn<Tree>(SpawnerType::Tree);
+    ASSERT_NE(tree, nullptr);
+    tree->ShowTree(1);
+    tree->MoveWorldPos({300, -0.21f, 300});  // where the tree walk stands trees, just under the road
+    Frames(2);
+    ASSERT_TRUE(tree->gameObject()->activeSelf());
+    engine::Transform* street = pool->Spawn(kind);
+    ASSERT_NE(street, nullptr) << static_cast<int>(kind);
+    street->setPosition({310, 0, 300.8f});
+    Frames(3);
+    EXPECT_FALSE(tree->gameObject()->activeSelf()) << "cars would drive through it; kind " << static_cast<int>(kind);
+    street->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(TreeLines, ATreeBuildsOnlyTheModelsItShowsAndMeasuresThemAsAtTheOrigin) {
   auto* pool = Korvane::SpawnerManager::Instance();
   Tree* atOrigin = pool->Spawn<Tree>(SpawnerType::Tree);
