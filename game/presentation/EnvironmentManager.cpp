@@ -32,6 +32,9 @@ std::shared_ptr<engine::Material> CopyOf(const std::shared_ptr<engine::Material>
   return shared ? std::make_shared<engine::Material>(*shared) : std::make_shared<engine::Material>();
 }
 
+// How much light the shaded parts of a crown keep.
+constexpr float kTreeShade = 0.68f;
+
 engine::Color KeyColor(const engine::Gradient& g, size_t index) {
   const auto& keys = g.colorKeys();
   if (keys.empty()) return engine::Color::white();
@@ -79,6 +82,9 @@ void EnvironmentManager::Refresh() {
   deepGroundMat->setColor({deep.r - 0.1f, deep.g - 0.1f, deep.b - 0.1f, deep.a});
   treeMat = CopyOf(env.treeMat);
   treeMat->setColor(TreeColor());
+  treeShadeMat = CopyOf(env.treeMat);
+  const engine::Color tree = TreeColor();
+  treeShadeMat->setColor({tree.r * kTreeShade, tree.g * kTreeShade, tree.b * kTreeShade, tree.a});
   grassMat = CopyOf(env.grassMat);
   grassMat->setColor(GrassColor());
   stoneMat = CopyOf(env.stoneMat);

@@ -45,6 +45,8 @@ class EnvironmentManager : public Korvane::SceneSingleton<EnvironmentManager> {
   const std::shared_ptr<engine::Material>& AdditionalLineMat() const { return additionalLineMat; }
   const std::shared_ptr<engine::Material>& DeepGroundMat() const { return deepGroundMat; }
   const std::shared_ptr<engine::Material>& TreeMat() const { return treeMat; }
+  /// The tree colour in shade, for the darker parts of a crown.
+  const std::shared_ptr<engine::Material>& TreeShadeMat() const { return treeShadeMat; }
   const std::shared_ptr<engine::Material>& GrassMat() const { return grassMat; }
   const std::shared_ptr<engine::Material>& StoneMat() const { return stoneMat; }
 
@@ -52,5 +54,5 @@ class EnvironmentManager : public Korvane::SceneSingleton<EnvironmentManager> {
   std::shared_ptr<Korvane::Environment> myEnvironment;
   int currentIndex = 0;
   std::shared_ptr<engine::Material> groundColorMat, groundColorMat2, playerRoadMat, sideRoadMat, additionalLineMat,
-      deepGroundMat, treeMat, grassMat, stoneMat;
+      deepGroundMat, treeMat, treeShadeMat, grassMat, stoneMat;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <set>
 
 #include "engine/core/LayerMask.h"
@@ -205,6 +206,24 @@ TEST_F(TreeLines, ATreeShowsOneClampedModelTurnsOnActivationAndLeavesAFloor) {
   floor->AddComponent<engine::BoxCollider>()->setSize({3, 1, 3});
   Frames(5);
   EXPECT_FALSE(tree->gameObject()->activeSelf()) << "a tree on a floor goes back to its pool";
+}
+
+TEST_F(TreeLines, CrownsTakeTheSchemesTreeColourTheTwoToneLowerCrownInShadeAndTrunksKeepTheirs) {
+  auto* env = EnvironmentManager::Instance();
+  Tree* tree = Korvane::SpawnerManager::Instance()->Spawn<Tree>(SpawnerType::Tree);
+  ASSERT_NE(tree, nullptr);
+  tree->ShowTree(4);  // the two-tone tree
+  std::map<std::string, std::shared_ptr<engine::Material>> byPart;
+  for (auto* r : tree->TreeList()[4]->MyRendererList())
+    if (auto* mr = dynamic_cast<engine::MeshRenderer*>(r)) byPart[mr->gameObject()->name()] = mr->sharedMaterial();
+  ASSERT_TRUE(byPart.count("Leaves") && byPart.count("LeavesDark") && byPart.count("Trunk"));
+  EXPECT_EQ(byPart["Leaves"], env->TreeMat());
+  EXPECT_EQ(byPart["LeavesDark"], env->TreeShadeMat());
+  EXPECT_NE(byPart["Trunk"], env->TreeMat());
+  EXPECT_NE(byPart["Trunk"], env->TreeShadeMat());
+  const engine::Color lit = env->TreeMat()->color(), shade = env->TreeShadeMat()->color();
+  EXPECT_LT(shade.g, lit.g);
+  EXPECT_NEAR(shade.r * lit.g, shade.g * lit.r, 1e-4f) << "the same hue, darker";
 }
 
 TEST_F(TreeLines, ASideStreetOrHighwayLaidAcrossATreeSendsItBack) {

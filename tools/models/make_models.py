@@ -22,7 +22,7 @@ HUB = "#9AA0A8"
 TRIM = "#3A3F4A"
 CHROME = "#C9CED6"
 LEAF = "#F2F2F2"        # tinted by the colour scheme
-LEAF_DARK = "#4F7A3A"   # the fixed lower crown of the two-tone tree
+LEAF_DARK = "#A8A8A8"   # the lower crown of the two-tone tree: a shade of the scheme's tree colour
 TRUNK = "#8A5A3B"
 STONE = "#E2E2E2"       # tinted by the colour scheme
 LAMP_SPRITE = "Traffic/Sprites/Lamp"
@@ -131,10 +131,11 @@ def lamps(half_x, y, front_z, back_z, w=0.2, h=0.1):
     return out
 
 
-def model(name, children, extra=None):
-    obj = {"name": name, "children": children}
-    if extra:
-        obj.update(extra)
+def model(name, children, components=None):
+    obj = {"name": name}
+    if components:
+        obj["components"] = components
+    obj["children"] = children
     return obj
 
 
@@ -284,6 +285,28 @@ PLAYER_CARS = {
     100010: car_compact, 100020: car_sedan, 100030: car_sports,
     100040: car_pickup, 100050: car_van, 100060: car_jeep,
     100070: car_bubble, 100080: car_muscle, 100090: car_super,
+}
+
+# How each car wears its skin: trail width, tyre spacing, tail lamp, theme colour (two stops).
+PLAYER_SKINS = {
+    100010: dict(traceTrailWidth=0.14, distanceOfTire=0.44, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.4, -0.968], themaColor="#E8463A", themaColorEnd="#F29993"),
+    100020: dict(traceTrailWidth=0.14, distanceOfTire=0.44, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.36, -1.018], themaColor="#F7F4EA", themaColorEnd="#FBF9F3"),
+    100030: dict(traceTrailWidth=0.16, distanceOfTire=0.45, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.17, -1.018], themaColor="#FF8A2B", themaColorEnd="#FFBF8A"),
+    100040: dict(traceTrailWidth=0.16, distanceOfTire=0.45, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.36, -1.018], themaColor="#5FC6D6", themaColorEnd="#A7E0E8"),
+    100050: dict(traceTrailWidth=0.14, distanceOfTire=0.44, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.42, -1.018], themaColor="#A6A9B0", themaColorEnd="#CED0D4"),
+    100060: dict(traceTrailWidth=0.18, distanceOfTire=0.45, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.44, -0.918], themaColor="#F2C230", themaColorEnd="#F8DD8D"),
+    100070: dict(traceTrailWidth=0.14, distanceOfTire=0.43, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.34, -1.018], themaColor="#F7F4EA", themaColorEnd="#FBF9F3"),
+    100080: dict(traceTrailWidth=0.16, distanceOfTire=0.45, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.36, -1.018], themaColor="#1E2A38", themaColorEnd="#838A92"),
+    100090: dict(traceTrailWidth=0.18, distanceOfTire=0.45, isShowTailLump=True,
+                tailLumpPos=[0.0, 0.145, -1.018], themaColor="#7A4B2A", themaColorEnd="#B69C8A"),
 }
 
 # ---------------------------------------------------------------- traffic
@@ -677,7 +700,8 @@ def write(root, path, obj):
 
 def build(root):
     for cid, fn in PLAYER_CARS.items():
-        write(root, f"Car/Player/Car{cid}", model(f"Car{cid}", fn(WHITE)))
+        skin = [{"type": "CarSkin", **PLAYER_SKINS[cid]}]
+        write(root, f"Car/Player/Car{cid}", model(f"Car{cid}", fn(WHITE), skin))
     for name, fn in TREES.items():
         write(root, f"Model/Tree/{name}", model(name, fn()))
     for i, fn in enumerate(HOUSES, 1):

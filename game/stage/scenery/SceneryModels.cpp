@@ -32,12 +32,15 @@ void TreeModel::Show() {
   auto* env = EnvironmentManager::Instance();
   for (auto& ref : treeRenderList)
     if (auto* mr = dynamic_cast<engine::MeshRenderer*>(ref.get())) mr->setSharedMaterial(env->TreeMat());
+  for (auto& ref : treeShadeRenderList)
+    if (auto* mr = dynamic_cast<engine::MeshRenderer*>(ref.get())) mr->setSharedMaterial(env->TreeShadeMat());
   MapModel::Show();
 }
 
 void TreeModel::Reflect(engine::FieldVisitor& v) {
   MapModel::Reflect(v);
   v.Field("treeRenderList", treeRenderList);
+  v.Field("treeShadeRenderList", treeShadeRenderList);
 }
 
 void TreeStoneModel::Show() {

@@ -13,6 +13,8 @@ class Renderer;
 class TreeModel : public engine::Script<TreeModel, Korvane::MapModel> {
  public:
   std::vector<engine::Ref<engine::Renderer>> treeRenderList;
+  /// Parts that take the tree colour in shade.
+  std::vector<engine::Ref<engine::Renderer>> treeShadeRenderList;
   void Show() override;
   /// The extent, measured when the model is built at run time.
   void SetModelSize(const engine::Vector3& v) { size = v; }

@@ -10,12 +10,18 @@
 #include "game/stage/scenery/SceneryModels.h"
 
 namespace {
-// Parts on a white or light grey base take the scheme's tree colour; darker parts (trunks) keep theirs.
-bool TakesTreeColour(engine::Renderer* r) {
+enum class Tint { Own, Tree, TreeShade };
+
+// Parts on a white or light grey base take the scheme's tree colour, parts on a mid grey base its
+// shade; coloured parts (trunks) keep their own.
+Tint TintOf(engine::Renderer* r) {
   auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
-  if (!mr || !mr->sharedMaterial()) return false;
+  if (!mr || !mr->sharedMaterial()) return Tint::Own;
   engine::Color c = mr->sharedMaterial()->color();
-  return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.7f;
+  const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+  if (luma > 0.7f) return Tint::Tree;
+  const float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+  return spread < 0.05f && luma > 0.4f ? Tint::TreeShade : Tint::Own;
 }
 }  // namespace
 
@@ -25,7 +31,8 @@ void Tree::Awake() {
   // Models are built when first shown: a tree shows one of them, and trees come by the hundred.
   // A new tree waits for whoever places it to pick its model, so it builds just that one.
   if (treeList.empty()) treeList.resize(modelList.size());
-  if (!treeList.empty() && treeList[static_cast<size_t>(std::clamp(currentNum, 0, static_cast<int>(treeList.size()) - 1))])
+  if (!treeList.empty() &&
+      treeList[static_cast<size_t>(std::clamp(currentNum, 0, static_cast<int>(treeList.size()) - 1))])
     ShowTree(currentNum);
 }
 
@@ -43,8 +50,11 @@ Korvane::MapModel* Tree::BuildTreeModel(size_t i) {
   auto* tm = model->AddComponent<TreeModel>();
   std::vector<engine::Renderer*> renderers;
   model->GetComponentsInChildren<engine::Renderer>(renderers, true);
-  for (auto* r : renderers)
-    if (TakesTreeColour(r)) tm->treeRenderList.emplace_back(r);
+  for (auto* r : renderers) switch (TintOf(r)) {
+      case Tint::Tree: tm->treeRenderList.emplace_back(r); break;
+      case Tint::TreeShade: tm->treeShadeRenderList.emplace_back(r); break;
+      case Tint::Own: break;
+    }
   tm->SetModelSize(b.size() * initScale);
   treeList[i] = engine::Ref<Korvane::MapModel>(tm);
   return tm;
