@@ -1,5 +1,6 @@
-// The player's car: whole frames of the car driving at full speed along a chain of flat floors,
-// handing itself from floor to floor, probing the ground and paying distance score.
+// The player's car: whole frames of the car driving at full speed along a plain road built from
+// the shipped floors, handing itself from floor to floor, probing the ground and paying distance
+// score, while the road grows ahead and is taken away behind.
 
 #include <benchmark/benchmark.h>
 
@@ -7,20 +8,21 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/GameLayers.h"
+#include "game/core/Singleton.h"
 #include "game/player/PlayerCar.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerMover.h"
 #include "game/player/PlayerProvider.h"
 #include "game/scoring/ScoreManager.h"
-#include "game/stage/BaseFloor.h"
+#include "game/stage/LevelTable.h"
+#include "game/stage/SpawnerManager.h"
 #include "game/stage/StageManager.h"
 
 namespace {
@@ -29,48 +31,43 @@ void BM_CarDrivingFrame(benchmark::State& state) {
   engine::LogCapture quiet;
   engine::Time::Reset();
   Korvane::GameLayers::Configure();
+  Korvane::Singleton<ConfigManager>::Instance()->Load();
   engine::World world;
   world.system<engine::PhysicsWorld>();
   PlayerHooks::Clear();
-  // Enough road for every iteration at four floors a second.
-  const int floorCount = 500;
-  BaseFloor* prev = nullptr;
-  std::vector<BaseFloor*> floors;
-  for (int i = 0; i < floorCount; ++i) {
-    auto* go = engine::GameObject::Create("Floor");
-    auto* floor = go->AddComponent<BaseFloor>();
-    auto* surface = engine::GameObject::Create("Surface");
-    surface->setLayer(engine::LayerMask::NameToLayer("Floor"));
-    surface->transform()->SetParent(go->transform(), false);
-    auto* box = surface->AddComponent<engine::BoxCollider>();
-    box->setSize({40.0f, 0.2f, 3.0f});
-    box->setCenter({0.0f, -0.1f, 0.0f});
-    floor->Init(prev, LevelTable::Floor(LineType::None, 0), 40.0f, 3.0f, i - 3, i);
-    if (prev) prev->SetNextFloor(floor);
-    prev = floor;
-    floors.push_back(floor);
-  }
-  engine::GameObject* go = PlayerCar::Create(floors[3]->MyWorldPos() + engine::Vector3(0, 0.05f, 0));
+  engine::GameObject* go = PlayerCar::Create({0.0f, 0.05f, 0.0f});
   auto* car = go->GetComponent<PlayerProvider>();
-  // Made before timing: the first floor hand-over would otherwise create the stage manager.
-  StageManager::Instance();
+  // Plain floors from the shipped pools, enough road for every iteration at four floors a
+  // second; the stage creator adds them ahead as the car reaches floors and takes them away behind.
+  auto table = std::make_shared<LevelTable>();
+  table->name = "Plain";
+  *table->floorList = std::vector<LevelTable::Floor>(500, LevelTable::Floor(LineType::None, 0));
+  Korvane::SpawnerManager::Instance();
+  StageManager::Instance()->CreateStage(table);
   ScoreManager::Instance();
   car->Prepare();
   car->Init();
+  world.Frame(1.0f / 60.0f);
   world.Frame(1.0f / 60.0f);
   car->Activate();
   car->UpdateOperationState(TouchInfo::Began, {}, {}, 0.0f);
   for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);
   double worst = 0.0;
+  int frame = 0, worstFrame = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     world.Frame(1.0f / 60.0f);
-    worst =
-        std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ms > worst) {
+      worst = ms;
+      worstFrame = frame;
+    }
+    ++frame;
   }
   if (car->MyState() != Korvane::ActorState::State::Operational || car->MyWorldPos().y < -1.0f)
-    state.SkipWithError("the car left the road");
+    state.SkipWithError(("the car left the road at z " + std::to_string(car->MyWorldPos().z) + " y " + std::to_string(car->MyWorldPos().y) + " state " + std::to_string(static_cast<int>(car->MyState()))).c_str());
   state.counters["worst_ms"] = worst;
+  state.counters["worst_frame"] = worstFrame;
   state.counters["z"] = car->MyWorldPos().z;
 }
 BENCHMARK(BM_CarDrivingFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);

@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/AppConst.h"
 #include "game/core/EnumUtil.h"
+#include "game/geometry/ground/GroundManager.h"
 #include "game/stage/AirSpace.h"
 #include "game/stage/BaseFloor.h"
 #include "game/stage/FloorPlayer.h"
@@ -58,12 +59,15 @@ void StageCreater::CreateStage(std::shared_ptr<LevelTable> targetTable) {
 
 void StageCreater::CreateNextFloor() {
   if (IsCreatedAllFloor()) return;
+  GroundManager* ground = GroundManager::Instance();
+  ground->SetSceneryPaced(true);
   CreateFloor((*currentTable->floorList)[currentIndex], currentIndex);
   ++currentIndex;
   if (IsCreatedAllFloor()) {
     CreateGoal();
     CreateFloorAfterGoal();
   }
+  ground->SetSceneryPaced(false);
 }
 
 void StageCreater::CreateFloor(const LevelTable::Floor& floorInfo, int floorNum) {

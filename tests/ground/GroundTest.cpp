@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <set>
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/geometry/ground/Ground.h"
@@ -224,6 +226,34 @@ TEST_F(TreeLines, CrownsTakeTheSchemesTreeColourTheTwoToneLowerCrownInShadeAndTr
   const engine::Color lit = env->TreeMat()->color(), shade = env->TreeShadeMat()->color();
   EXPECT_LT(shade.g, lit.g);
   EXPECT_NEAR(shade.r * lit.g, shade.g * lit.r, 1e-4f) << "the same hue, darker";
+}
+
+TEST_F(TreeLines, PacedStripsLineTheirTreesOneStripAFrameAndAStripAtATimeWaitsOneFrame) {
+  auto* gm = GroundManager::Instance();
+  MapObject* floor = Floor({0, 0, 0}, 0);
+  // Trees per strip, told apart by the strip's z.
+  auto linedStrips = [&](float firstZ) {
+    std::set<int> lined;
+    for (Tree* t : ActiveTrees())
+      if (t->MyWorldPos().z >= firstZ) lined.insert(static_cast<int>(std::lround((t->MyWorldPos().z - firstZ) / 40.0f)));
+    return static_cast<int>(lined.size());
+  };
+  struct Case {
+    bool paced;
+    float z;
+    std::vector<int> linedAfterFrames;  // strips lined after 1, 2, 3 frames
+  };
+  for (const Case& c : {Case{false, 1000, {3, 3, 3}}, Case{true, 2000, {1, 2, 3}}}) {
+    engine::Random::InitState(11);
+    gm->SetSceneryPaced(c.paced);
+    for (int i = 0; i < 3; ++i) gm->PutGround(floor, 3, {0, 0.21f, c.z + 40.0f * i}, SideType::MapObjGround, false);
+    gm->SetSceneryPaced(false);
+    EXPECT_EQ(linedStrips(c.z), 0) << "trees wait at least one frame";
+    for (size_t f = 0; f < c.linedAfterFrames.size(); ++f) {
+      Frames(1);
+      EXPECT_EQ(linedStrips(c.z), c.linedAfterFrames[f]) << "paced " << c.paced << " frame " << f + 1;
+    }
+  }
 }
 
 TEST_F(TreeLines, ASideStreetOrHighwayLaidAcrossATreeSendsItBack) {

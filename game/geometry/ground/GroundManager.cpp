@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Time.h"
 #include "game/core/ObjectSearcher.h"
 #include "game/geometry/ground/Ground.h"
 #include "game/presentation/EnvironmentManager.h"
@@ -45,7 +46,17 @@ BaseSide* GroundManager::PutGround(Korvane::MapObject* floor, float roadWidth, c
       t->setPosition(t->position() + t->up() * (stripedPattern ? SINK_STRIPED : SINK_PLAIN));
       UpdateColor(t);
       stripedPattern = !stripedPattern;
-      if (sideType == SideType::MapObjGround) StartCoroutine(PutScenery(roadWidth, startPos, putTrafficSignal));
+      if (sideType == SideType::MapObjGround) {
+        int laterFrames = 0;
+        if (sceneryPaced) {
+          if (pacedFrame != engine::Time::frameCount()) {
+            pacedFrame = engine::Time::frameCount();
+            pacedStrips = 0;
+          }
+          laterFrames = pacedStrips++ / PACED_STRIPS_PER_FRAME;
+        }
+        StartCoroutine(PutScenery(roadWidth, startPos, putTrafficSignal, laterFrames));
+      }
       break;
     }
     case SideType::Road:
@@ -55,8 +66,9 @@ BaseSide* GroundManager::PutGround(Korvane::MapObject* floor, float roadWidth, c
   return side;
 }
 
-engine::Routine GroundManager::PutScenery(float roadWidth, Vector3 centerPos, bool putTrafficSignal) {
-  co_await engine::NextFrame{};
+engine::Routine GroundManager::PutScenery(float roadWidth, Vector3 centerPos, bool putTrafficSignal,
+                                          int laterFrames) {
+  for (int i = 0; i <= laterFrames; ++i) co_await engine::NextFrame{};
   float r = engine::Random::value();
   if (r < 0.1f)
     Put(roadWidth, centerPos, 13, putTrafficSignal, [] { return engine::Random::Range(0, 3); });

@@ -38,13 +38,22 @@ class GroundManager : public Korvane::SingletonMono<GroundManager> {
            const std::function<int()>& randomAct);
 
   bool StripedPattern() const { return stripedPattern; }
+  /// While on, strips laid in the same frame line their trees one strip a frame. Floors
+  /// laid in play come one at a time, except the road after a late goal, thirty at once, whose
+  /// trees would otherwise all go up in one frame. A level built at once keeps it off.
+  void SetSceneryPaced(bool paced) { sceneryPaced = paced; }
   /// The pool kind a side kind draws from; Null above the last kind.
   static Korvane::SpawnerType PoolOf(SideType sideType);
 
  private:
-  engine::Routine PutScenery(float roadWidth, engine::Vector3 centerPos, bool putTrafficSignal);
+  static constexpr int PACED_STRIPS_PER_FRAME = 1;
+
+  engine::Routine PutScenery(float roadWidth, engine::Vector3 centerPos, bool putTrafficSignal, int laterFrames);
   /// True when a floor or the player's road lies under the spot.
   static bool HasFloorBelow(const engine::Vector3& spot);
 
   bool stripedPattern = false;
+  bool sceneryPaced = false;
+  int pacedFrame = -1;  // the frame pacedStrips counts in
+  int pacedStrips = 0;
 };
