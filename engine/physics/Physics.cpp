@@ -113,6 +113,11 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
   return Current().OverlapBox(center, halfExtents, orientation, layerMask, HitTriggers(triggers));
 }
 
+void Physics::BroadphaseBoxes(const Bounds& region, uint32_t layerMask, std::vector<Bounds>& out,
+                              QueryTriggerInteraction triggers) {
+  Current().BroadphaseBoxes(region, layerMask, HitTriggers(triggers), out);
+}
+
 bool Physics::CheckSphere(const Vector3& position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers) {
   return !OverlapSphere(position, radius, layerMask, triggers).empty();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/MeshData.h"
 
 namespace engine {
 
@@ -77,6 +78,10 @@ class Physics {
                                            const Quaternion& orientation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
                                            uint32_t layerMask = AllLayers,
                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// The loose broadphase boxes of whatever on those layers reaches into the region: a cheap
+  /// first look before many casts in one place, since a cast that misses them all hits nothing.
+  static void BroadphaseBoxes(const Bounds& region, uint32_t layerMask, std::vector<Bounds>& out,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool CheckSphere(const Vector3& position, float radius, uint32_t layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool CheckBox(const Vector3& center, const Vector3& halfExtents,

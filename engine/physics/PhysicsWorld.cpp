@@ -345,8 +345,7 @@ class Dynamics final : public btDiscreteDynamicsWorld {
     m_constraintSolver->prepareSolve(static_cast<int>(moving_.size()), static_cast<int>(responding_.size()));
     if (!moving_.empty())
       m_constraintSolver->solveGroup(moving_.data(), static_cast<int>(moving_.size()), responding_.data(),
-                                     static_cast<int>(responding_.size()), nullptr, 0, info, m_debugDrawer,
-                                     dispatcher);
+                                     static_cast<int>(responding_.size()), nullptr, 0, info, m_debugDrawer, dispatcher);
     m_constraintSolver->allSolved(info, m_debugDrawer);
   }
 
@@ -796,9 +795,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       g.body->object->setUserPointer(g.body.get());
   }
 
-  static bool InSimulation(const RigidSlot& g) {
-    return g.body->dynamic || g.body->compound->getNumChildShapes() > 0;
-  }
+  static bool InSimulation(const RigidSlot& g) { return g.body->dynamic || g.body->compound->getNumChildShapes() > 0; }
 
   void DetachFromOwner(ColliderSlot& c) {
     if (c.own) RemoveRec(*c.own);
@@ -1332,6 +1329,25 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     for (ColliderSlot* s : cb.found) out.push_back(s->collider);
     return out;
   }
+
+  void BroadphaseBoxes(const Vector3& min, const Vector3& max, QueryFilter f, std::vector<Bounds>& out) {
+    Prepare();
+    struct Collect : btBroadphaseAabbCallback {
+      QueryFilter filter;
+      std::vector<Bounds>* out;
+      bool process(const btBroadphaseProxy* proxy) override {
+        if (!filter.Accepts(RecOf(proxy->m_clientObject))) return true;
+        Bounds b;
+        b.center = ToGlm((proxy->m_aabbMin + proxy->m_aabbMax) * 0.5f);
+        b.extents = ToGlm((proxy->m_aabbMax - proxy->m_aabbMin) * 0.5f);
+        out->push_back(b);
+        return true;
+      }
+    } collect;
+    collect.filter = f;
+    collect.out = &out;
+    broadphase.aabbTest(ToBt(min), ToBt(max), collect);
+  }
 };
 
 // ---- PhysicsWorld -------------------------------------------------------------------------------
@@ -1599,6 +1615,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, floa
                                                    bool hitTriggers) {
   btSphereShape sphere(std::max(radius, kMinExtent));
   return impl_->Overlap(sphere, position, Quat::identity, {layerMask, hitTriggers});
+}
+
+void PhysicsWorld::BroadphaseBoxes(const Bounds& region, uint32_t layerMask, bool hitTriggers,
+                                   std::vector<Bounds>& out) {
+  out.clear();
+  impl_->BroadphaseBoxes(region.min(), region.max(), {layerMask, hitTriggers}, out);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,

@@ -37,6 +37,9 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask, bool hitTriggers);
   std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                                     uint32_t layerMask, bool hitTriggers);
+  /// The broadphase boxes of the objects on those layers that reach into the region, into `out`.
+  /// They are loose (margins, room for motion), so a cast whose path misses them all hits nothing.
+  void BroadphaseBoxes(const Bounds& region, uint32_t layerMask, bool hitTriggers, std::vector<Bounds>& out);
 
   /// Collision objects in the simulation now (bodies, static colliders, body-attached triggers).
   int objectCount() const;

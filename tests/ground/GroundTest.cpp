@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/geometry/ground/FloorBelowProbe.h"
 #include "game/geometry/ground/Ground.h"
 #include "game/geometry/ground/GroundManager.h"
 #include "game/presentation/EnvironmentManager.h"
@@ -103,6 +104,41 @@ class TreeLines : public Strips {
     return out;
   }
 };
+
+TEST_F(Strips, TheFloorProbeAnswersAsTheBoxDropAlongTheWholeLine) {
+  // Floors and road beds of both layers, flat, pitched and turned, beside and below a line of spots;
+  // a floor on another layer counts for nothing.
+  struct Piece {
+    const char* layer;
+    Vector3 at, size, euler;
+  };
+  const Piece pieces[] = {
+      {"Floor", {0, -0.1f, 0}, {3.2f, 0.2f, 3}, {0, 0, 0}},
+      {"PlayerRoad", {9, -0.05f, 0.8f}, {3, 0.1f, 3}, {0, 30, 0}},
+      {"Floor", {-7.5f, -4, 0.5f}, {2, 0.2f, 2}, {10, 0, 0}},
+      {"Floor", {15, 1.4f, -0.9f}, {1, 1, 1}, {0, 0, 25}},
+      {"Default", {-14, 0, 0}, {4, 2, 4}, {0, 0, 0}},
+  };
+  for (const Piece& p : pieces) {
+    auto* go = engine::GameObject::Create("Piece");
+    go->setLayer(engine::LayerMask::NameToLayer(p.layer));
+    go->transform()->setPosition(p.at);
+    go->transform()->setEulerAngles(p.euler);
+    go->AddComponent<engine::BoxCollider>()->setSize(p.size);
+  }
+  Frames(1);
+  const Vector3 start{2, -0.21f, 0};
+  const FloorBelowProbe probe(start, 16);
+  int blocked = 0, clear = 0;
+  for (float x = -22; x <= 22; x += 0.25f) {
+    const Vector3 spot{x, start.y, start.z};
+    const bool expected = FloorBelowProbe::DropHits(spot);
+    EXPECT_EQ(probe.HasFloorBelow(spot), expected) << "x " << x;
+    (expected ? blocked : clear) += 1;
+  }
+  EXPECT_GT(blocked, 10);
+  EXPECT_GT(clear, 10);
+}
 
 TEST_F(TreeLines, TreesLineBothSidesOutwardWithGaps) {
   std::deque<int> draws = {6, 0, 1, 0, 9, 2};  // right: gap, tree, tree; left: tree, gap, tree
@@ -235,7 +271,8 @@ TEST_F(TreeLines, PacedStripsLineTheirTreesOneStripAFrameAndAStripAtATimeWaitsOn
   auto linedStrips = [&](float firstZ) {
     std::set<int> lined;
     for (Tree* t : ActiveTrees())
-      if (t->MyWorldPos().z >= firstZ) lined.insert(static_cast<int>(std::lround((t->MyWorldPos().z - firstZ) / 40.0f)));
+      if (t->MyWorldPos().z >= firstZ)
+        lined.insert(static_cast<int>(std::lround((t->MyWorldPos().z - firstZ) / 40.0f)));
     return static_cast<int>(lined.size());
   };
   struct Case {

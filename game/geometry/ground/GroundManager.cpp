@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Time.h"
 #include "game/core/ObjectSearcher.h"
+#include "game/geometry/ground/FloorBelowProbe.h"
 #include "game/geometry/ground/Ground.h"
 #include "game/presentation/EnvironmentManager.h"
 #include "game/stage/SpawnerManager.h"
@@ -16,6 +17,11 @@
 
 using engine::Vector3;
 using Korvane::SpawnerType;
+
+namespace {
+// Further than any gap or tree model is wide; a spot beyond it is still looked at, only slower.
+constexpr float kLongestStep = 4.0f;
+}  // namespace
 
 Korvane::SpawnerType GroundManager::PoolOf(SideType sideType) {
   switch (sideType) {
@@ -66,8 +72,7 @@ BaseSide* GroundManager::PutGround(Korvane::MapObject* floor, float roadWidth, c
   return side;
 }
 
-engine::Routine GroundManager::PutScenery(float roadWidth, Vector3 centerPos, bool putTrafficSignal,
-                                          int laterFrames) {
+engine::Routine GroundManager::PutScenery(float roadWidth, Vector3 centerPos, bool putTrafficSignal, int laterFrames) {
   for (int i = 0; i <= laterFrames; ++i) co_await engine::NextFrame{};
   float r = engine::Random::value();
   if (r < 0.1f)
@@ -80,12 +85,6 @@ engine::Routine GroundManager::PutScenery(float roadWidth, Vector3 centerPos, bo
     Put(roadWidth, centerPos, 10, putTrafficSignal, [] { return engine::Random::Range(-2, 8); });
 }
 
-bool GroundManager::HasFloorBelow(const Vector3& spot) {
-  static const uint32_t mask = engine::LayerMask::GetMask({"Floor", "PlayerRoad"});
-  return Korvane::ObjectSearcher::HasObjectInBox(spot + engine::V3::up * 2.0f, Vector3(1.0f), engine::V3::down, 10.0f,
-                                                 mask);
-}
-
 void GroundManager::Put(float roadWidth, const Vector3& centerPos, int count, bool putTrafficSignal,
                         const std::function<int()>& randomAct) {
   auto* registry = Korvane::SpawnerManager::Instance();
@@ -93,8 +92,9 @@ void GroundManager::Put(float roadWidth, const Vector3& centerPos, int count, bo
   const float inner = w / 2.0f + 0.3f;
   const Vector3 base = centerPos - engine::V3::up * 0.21f;
 
-  // Walks one side: step is +1 (right) or -1 (left).
+  // Walks one side: step is +1 (right) or -1 (left). No step goes further than a gap or a tree.
   auto walk = [&](float x, float step, float gap) {
+    const FloorBelowProbe probe({x, base.y, base.z}, count * kLongestStep);
     // A blocked spot stays blocked while the walk stands on it: trees are not floors.
     std::optional<float> blockedAt;
     for (int i = 0; i < count; ++i) {
@@ -104,7 +104,7 @@ void GroundManager::Put(float roadWidth, const Vector3& centerPos, int count, bo
         continue;
       }
       if (blockedAt == x) continue;
-      if (HasFloorBelow({x, base.y, base.z})) {
+      if (probe.HasFloorBelow({x, base.y, base.z})) {
         blockedAt = x;
         continue;
       }

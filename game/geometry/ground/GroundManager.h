@@ -49,8 +49,6 @@ class GroundManager : public Korvane::SingletonMono<GroundManager> {
   static constexpr int PACED_STRIPS_PER_FRAME = 1;
 
   engine::Routine PutScenery(float roadWidth, engine::Vector3 centerPos, bool putTrafficSignal, int laterFrames);
-  /// True when a floor or the player's road lies under the spot.
-  static bool HasFloorBelow(const engine::Vector3& spot);
 
   bool stripedPattern = false;
   bool sceneryPaced = false;
