@@ -19,10 +19,12 @@ struct RunStats {
   uint64_t playFrames = 0;
   uint64_t playAllocations = 0;
   double worstPlayFrameMilliseconds = 0.0;
+  int worstPlayFrame = 0;
+  /// After Add for the same frame.
   void AddPlay(uint64_t allocations, double ms) {
     ++playFrames;
     playAllocations += allocations;
-    if (ms > worstPlayFrameMilliseconds) worstPlayFrameMilliseconds = ms;
+    if (ms > worstPlayFrameMilliseconds) worstPlayFrameMilliseconds = ms, worstPlayFrame = frames;
   }
   void Add(double ms) {
     simMilliseconds += ms;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <future>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/assets/Assets.h"
@@ -30,6 +32,83 @@ std::unordered_map<std::string, std::shared_ptr<AudioClip>>& AssetCache() {
   return cache;
 }
 
+std::string AssetKey(std::string_view assetPath) {
+  std::string key(Paths::AssetsDir().native());
+  key += '\0';
+  key += assetPath;
+  return key;
+}
+
+/// A decode's outcome; made off the main thread, so errors wait to be told on it.
+struct Decoded {
+  std::filesystem::path file;
+  std::shared_ptr<AudioClip> clip;
+  std::string error;
+};
+
+Decoded Decode(const std::filesystem::path& file) {
+  Decoded out{file, nullptr, {}};
+  const std::string name = file.lexically_normal().string();
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(name.c_str(), SFM_READ, &info);
+  if (!sf) {
+    out.error = "audio: cannot read " + name + ": " + sf_strerror(nullptr);
+    return out;
+  }
+  if (info.channels < 1 || info.channels > 2 || info.frames <= 0 || info.samplerate <= 0) {
+    out.error = "audio: " + name + ": unsupported layout (" + std::to_string(info.channels) + " channels, " +
+                std::to_string(info.frames) + " frames)";
+    sf_close(sf);
+    return out;
+  }
+  std::vector<float> floats(static_cast<size_t>(info.frames) * info.channels);
+  sf_count_t got = sf_readf_float(sf, floats.data(), info.frames);
+  sf_close(sf);
+  floats.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
+  std::vector<int16_t> pcm(floats.size());
+  for (size_t i = 0; i < floats.size(); ++i)
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(floats[i], -1.0f, 1.0f) * 32767.0f));
+  out.clip = AudioClip::Create(file.stem().string(), std::move(pcm), info.channels, info.samplerate);
+  return out;
+}
+
+/// A clip on the worker's list. Whoever claims it first decodes it: a clip asked for before the
+/// worker reaches it is decoded on the spot rather than after everything queued before it.
+struct Job {
+  std::filesystem::path file;
+  std::atomic<bool> claimed{false};
+  std::promise<Decoded> done;
+};
+
+struct PendingDecode {
+  std::shared_ptr<Job> job;
+  std::shared_future<Decoded> result;
+};
+
+/// Decodes waiting to be picked up, by asset key.
+std::unordered_map<std::string, PendingDecode>& Pending() {
+  static std::unordered_map<std::string, PendingDecode> pending;
+  return pending;
+}
+
+/// Takes a decode into the caches: decodes it here if the worker has not begun it, or waits.
+std::shared_ptr<AudioClip> Collect(const std::string& key) {
+  auto it = Pending().find(key);
+  if (it == Pending().end()) return nullptr;
+  PendingDecode pending = std::move(it->second);
+  Pending().erase(it);
+  if (!pending.job->claimed.exchange(true)) pending.job->done.set_value(Decode(pending.job->file));
+  Decoded d = pending.result.get();
+  if (!d.clip) {
+    Log::Error(d.error);
+    return nullptr;
+  }
+  const std::string fileKey = d.file.lexically_normal().string();
+  auto [slot, added] = Cache().emplace(fileKey, d.clip);
+  AssetCache().emplace(key, slot->second);
+  return slot->second;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channels, int frequency)
@@ -50,6 +129,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
   key += '\0';
   key += assetPath;
   if (auto it = AssetCache().find(key); it != AssetCache().end()) return it->second;
+  if (!Pending().empty())
+    if (auto clip = Collect(key)) return clip;
   std::filesystem::path file = Assets::Resolve(assetPath, {".ogg", ".wav"});
   if (file.empty()) {
     Log::Error("audio: clip \"" + std::string(assetPath) + "\" not found (.ogg or .wav)");
@@ -63,33 +144,51 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
   const std::string key = file.lexically_normal().string();
   if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(key.c_str(), SFM_READ, &info);
-  if (!sf) {
-    Log::Error("audio: cannot read " + key + ": " + sf_strerror(nullptr));
+  Decoded d = Decode(file);
+  if (!d.clip) {
+    Log::Error(d.error);
     return nullptr;
   }
-  if (info.channels < 1 || info.channels > 2 || info.frames <= 0 || info.samplerate <= 0) {
-    Log::Error("audio: " + key + ": unsupported layout (" + std::to_string(info.channels) + " channels, " +
-               std::to_string(info.frames) + " frames)");
-    sf_close(sf);
-    return nullptr;
-  }
-  std::vector<float> floats(static_cast<size_t>(info.frames) * info.channels);
-  sf_count_t got = sf_readf_float(sf, floats.data(), info.frames);
-  sf_close(sf);
-  floats.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
-  std::vector<int16_t> pcm(floats.size());
-  for (size_t i = 0; i < floats.size(); ++i)
-    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(floats[i], -1.0f, 1.0f) * 32767.0f));
+  Cache().emplace(key, d.clip);
+  return d.clip;
+}
 
-  auto clip = Create(file.stem().string(), std::move(pcm), info.channels, info.samplerate);
-  Cache().emplace(key, clip);
-  return clip;
+void AudioClip::Preload(const std::vector<std::string>& assetPaths) {
+  std::vector<std::pair<std::string, std::filesystem::path>> work;
+  for (const std::string& path : assetPaths) {
+    std::string key = AssetKey(path);
+    if (AssetCache().count(key) || Pending().count(key)) continue;
+    std::filesystem::path file = Assets::Resolve(path, {".ogg", ".wav"});
+    if (file.empty() || Cache().count(file.lexically_normal().string())) continue;  // Load tells or finds it
+    work.emplace_back(std::move(key), std::move(file));
+  }
+  if (work.empty()) return;
+  // One worker takes them in order; each clip is ready as soon as its own decode is done.
+  std::vector<std::shared_ptr<Job>> jobs;
+  for (auto& [key, file] : work) {
+    auto job = std::make_shared<Job>();
+    job->file = std::move(file);
+    Pending().emplace(key, PendingDecode{job, job->done.get_future().share()});
+    jobs.push_back(std::move(job));
+  }
+  // Joined at exit, before the pending decodes are forgotten (it is made after them).
+  static struct Workers {
+    std::vector<std::thread> threads;
+    ~Workers() {
+      for (std::thread& t : threads) t.join();
+    }
+  } workers;
+  workers.threads.emplace_back([jobs = std::move(jobs)] {
+    for (const auto& job : jobs)
+      if (!job->claimed.exchange(true)) job->done.set_value(Decode(job->file));
+  });
 }
 
 void AudioClip::ClearCache() {
+  // Decodes the worker has not begun are dropped; begun ones are let finish.
+  for (auto& [key, pending] : Pending())
+    if (pending.job->claimed.exchange(true)) pending.result.wait();
+  Pending().clear();
   Cache().clear();
   AssetCache().clear();
 }

@@ -20,6 +20,9 @@ class AudioClip {
   /// A clip from samples made in memory (interleaved when there are two channels).
   static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples, int channels,
                                            int frequency);
+  /// Decodes these clips (asset paths, as for Load) on a worker thread, so that the first play of
+  /// each costs a lookup instead of a decode. A Load of one still being decoded waits for it.
+  static void Preload(const std::vector<std::string>& assetPaths);
   /// Forgets cached clips; clips still held elsewhere stay valid.
   static void ClearCache();
 

@@ -145,7 +145,10 @@ struct KeyValueStore::Impl {
     }
     // Sound: from here on the file may be written.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // Commits only append to the log; folding it into the file waits, with its disk syncs, for
+    // Checkpoint at a quiet moment, rather than falling on whichever commit fills a page count.
     if (!Exec("PRAGMA journal_mode=WAL", &error) || !Exec("PRAGMA synchronous=NORMAL", &error) ||
+        !Exec("PRAGMA wal_autocheckpoint=0", &error) ||
         (!hasTable && !Exec(kSchema, &error))) {
       entries.clear();
       return false;
@@ -330,5 +333,10 @@ bool KeyValueStore::Flush() {
 }
 
 int64_t KeyValueStore::commitCount() const { return impl_->commits; }
+
+bool KeyValueStore::Checkpoint() {
+  if (!impl_->db || impl_->damaged) return false;
+  return sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+}
 
 }  // namespace engine

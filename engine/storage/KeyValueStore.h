@@ -47,6 +47,9 @@ class KeyValueStore {
   /// Writes every pending change in one transaction. False (with one error line) if the file
   /// could not be written; the changes then stay pending.
   bool Flush();
+  /// Folds the write-ahead log into the file. Commits never do it themselves; call it where a
+  /// pause costs nothing (a scene change). Closing the store does it too.
+  bool Checkpoint();
   /// Transactions this store committed to disk.
   int64_t commitCount() const;
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "engine/assets/Paths.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -77,6 +80,23 @@ void SoundManager::OnAwake() {
     s->setLoop(false);
     spare.audio->MyAudio = s;
   }
+  PreloadClips();
+}
+
+void SoundManager::PreloadClips() {
+  // Every effect and every track the game ships, decoded aside while the title shows: a first
+  // coin or a first run's music would otherwise wait for its decode in the middle of a frame.
+  std::vector<std::string> paths;
+  for (const char* folder : {"Sound", "Bgm"}) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Paths::AssetsDir() / folder, ec)) {
+      const auto ext = entry.path().extension();
+      if (entry.is_regular_file(ec) && (ext == ".ogg" || ext == ".wav"))
+        paths.push_back(std::string(folder) + "/" + entry.path().stem().string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  engine::AudioClip::Preload(paths);
 }
 
 // ---- Music ---------------------------------------------------------------------------------

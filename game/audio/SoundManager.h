@@ -76,6 +76,7 @@ class SoundManager : public SingletonMono<SoundManager> {
   void OnAwake() override;
 
  private:
+  static void PreloadClips();
   Audio* SetUp(SoundType type, const Clip& clip, engine::Transform* trackingTarget, Space space, int musicalScale);
   Audio* GetAudio(SoundType type);
   Audio* CreateAudio(SoundType type);

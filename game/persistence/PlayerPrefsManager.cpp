@@ -212,3 +212,8 @@ bool PlayerPrefsManager::FlushIfModified() {
 }
 
 void PrefsFlushSystem::FrameEnd() { PlayerPrefsManager::FlushIfModified(); }
+
+void PrefsFlushSystem::SceneUnloading() {
+  PlayerPrefsManager::FlushIfModified();
+  engine::PlayerPrefs::store().Checkpoint();
+}

@@ -82,4 +82,6 @@ class PrefsFlushSystem : public engine::WorldSystem {
  public:
   explicit PrefsFlushSystem(engine::World&) {}
   void FrameEnd() override;
+  /// Between scenes the saves of the last one are folded into the file.
+  void SceneUnloading() override;
 };

@@ -47,7 +47,7 @@ nlohmann::json LastJsonLine(const std::string& out) {
 nlohmann::json WithoutMeasurements(nlohmann::json report) {
   // Wall-clock figures, and the allocations of whoever drives (the autopilot allocates, a script does not).
   for (const char* measured : {"simMsPerFrame", "simMsWorstFrame", "worstFrame", "simMsWorstPlayFrame",
-                              "allocsPerPlayFrame"})
+                               "worstPlayFrame", "allocsPerPlayFrame"})
     report.erase(measured);
   return report;
 }

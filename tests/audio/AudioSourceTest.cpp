@@ -313,4 +313,42 @@ TEST_F(AudioSilentTest, ClipsByAssetPathAreRememberedPerAssetsFolder) {
   Assets::Clear();
 }
 
+TEST_F(AudioSilentTest, PreloadedClipsAreTheClipsLoadGivesAndABrokenOneStillSaysWhy) {
+  const std::filesystem::path previous = Paths::AssetsDir();
+  storage_testing::TempDir assets;
+  std::filesystem::create_directories(assets.path() / "Sound");
+  for (const char* name : {"a", "b", "c", "d"})
+    std::filesystem::copy_file(CROSSWAY_TEST_DATA "/beep.wav", assets.path() / "Sound" / (std::string(name) + ".wav"));
+  std::filesystem::copy_file(CROSSWAY_TEST_DATA "/not_a_sound.wav", assets.path() / "Sound" / "broken.wav");
+  Paths::SetAssetsDir(assets.path());
+  Assets::Clear();
+  AudioClip::ClearCache();
+
+  AudioClip::Preload({"Sound/a", "Sound/b", "Sound/broken", "Sound/c", "Sound/missing", "Sound/d"});
+  // Asked for at once, in another order than the worker's: each comes whole, decoded once.
+  for (const char* name : {"d", "a", "c", "b"}) {
+    auto clip = AudioClip::Load(std::string("Sound/") + name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_NEAR(clip->length(), 0.1f, 1e-3);
+    EXPECT_EQ(AudioClip::Load(std::string("Sound/") + name), clip);
+  }
+  {
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Load("Sound/broken"), nullptr);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "broken.wav"));
+    EXPECT_EQ(AudioClip::Load("Sound/missing"), nullptr);
+    EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Sound/missing"));
+  }
+  // Forgetting the caches while decodes are still queued leaves nothing behind.
+  AudioClip::ClearCache();
+  AudioClip::Preload({"Sound/a", "Sound/b", "Sound/c"});
+  AudioClip::ClearCache();
+  EXPECT_NE(AudioClip::Load("Sound/c"), nullptr);
+
+  Paths::SetAssetsDir(previous);
+  Assets::Clear();
+  AudioClip::ClearCache();
+}
+
 }  // namespace

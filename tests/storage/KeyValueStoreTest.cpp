@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "tests/storage/TempDir.h"
 
@@ -73,6 +75,29 @@ TEST(KeyValueStore, OneFlushIsOneTransactionAndAnIdleFlushWritesNothing) {
   EXPECT_FALSE(store.dirty());
   ASSERT_TRUE(store.Flush());
   EXPECT_EQ(store.commitCount(), before + 1);
+}
+
+TEST(KeyValueStore, CommitsOnlyAppendToTheLogUntilACheckpointFoldsItIn) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  auto wal = dir / "prefs.sqlite3-wal";
+  KeyValueStore store(file);
+  store.SetString("seed", "x");
+  ASSERT_TRUE(store.Flush());
+  const auto fileBefore = std::filesystem::file_size(file);
+  // Far more pages than SQLite's own checkpoint threshold of a thousand.
+  for (int i = 0; i < 1500; ++i) {
+    store.SetString("k" + std::to_string(i), std::string(600, static_cast<char>('a' + i % 26)));
+    ASSERT_TRUE(store.Flush());
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), fileBefore) << "no commit folded the log into the file";
+  EXPECT_GT(std::filesystem::file_size(wal), 1500u * 600u);
+  EXPECT_TRUE(store.Checkpoint());
+  EXPECT_GT(std::filesystem::file_size(file), 1500u * 600u);
+  {
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetString("k1499"), std::string(600, static_cast<char>('a' + 1499 % 26)));
+  }
 }
 
 TEST(KeyValueStore, DeleteAllThenNewEntriesInTheSameFlush) {
