@@ -90,6 +90,8 @@ std::filesystem::path WriteBenchScene(int roots) {
 
 void BM_ReloadSceneOf2000Objects(benchmark::State& state) {
   engine::Time::Reset();
+  // The benchmarks after this one read the shipped assets.
+  const std::filesystem::path shipped = engine::Paths::AssetsDir();
   engine::Paths::SetAssetsDir(WriteBenchScene(200));
   engine::Assets::Clear();
   engine::World world;
@@ -97,6 +99,8 @@ void BM_ReloadSceneOf2000Objects(benchmark::State& state) {
   world.LoadSceneImmediate("Bench");  // the first load parses; reloads copy the parsed scene
   for (auto _ : state) world.LoadSceneImmediate("Bench");
   state.counters["objects"] = static_cast<double>(world.objectCount());
+  engine::Paths::SetAssetsDir(shipped);
+  engine::Assets::Clear();
 }
 BENCHMARK(BM_ReloadSceneOf2000Objects)->Unit(benchmark::kMillisecond);
 
