@@ -56,8 +56,46 @@ struct KeyValueStore::Impl {
 
   std::string Name() const { return file.string(); }
 
+  // The flush's statements, prepared at its first write and kept while the file is open: a save
+  // in play then parses nothing.
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+
+  bool PrepareWrites() {
+    if (upsert) return true;
+    const bool ok =
+        sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO prefs (id, key, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &upsert, nullptr) == SQLITE_OK;
+    if (!ok) FinalizeWrites();
+    return ok;
+  }
+
+  void FinalizeWrites() {
+    for (sqlite3_stmt** s : {&begin, &commit, &upsert, &remove}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+  }
+
+  /// Runs a prepared statement without results.
+  bool Step(sqlite3_stmt* s, std::string& error) {
+    const bool done = sqlite3_step(s) == SQLITE_DONE;
+    if (!done) error = sqlite3_errmsg(db);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return done;
+  }
+
   void Close(bool checkpoint) {
     if (!db) return;
+    FinalizeWrites();
     if (!checkpoint) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(db);
     db = nullptr;
@@ -205,19 +243,15 @@ struct KeyValueStore::Impl {
       return false;
     }
     std::string error;
-    bool ok = Exec("BEGIN IMMEDIATE", &error);
+    bool ok = PrepareWrites();
+    if (!ok) error = sqlite3_errmsg(db);
+    if (ok) ok = Step(begin, error);
     if (ok && clearAll) ok = Exec("DELETE FROM prefs", &error);
     if (ok) {
-      Statement upsert(db,
-                       "INSERT INTO prefs (id, key, value) VALUES (?1, ?2, ?3) "
-                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-      Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
-      ok = upsert.ok() && remove.ok();
-      if (!ok) error = sqlite3_errmsg(db);
       for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
         sqlite3_stmt* s;
         if (it->second) {
-          s = upsert.get();
+          s = upsert;
           sqlite3_bind_int64(s, 1, it->second->id);
           sqlite3_bind_text(s, 2, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
           if (const auto* text = std::get_if<std::string>(&it->second->value))
@@ -225,18 +259,13 @@ struct KeyValueStore::Impl {
           else
             sqlite3_bind_int64(s, 3, std::get<int64_t>(it->second->value));
         } else {
-          s = remove.get();
+          s = remove;
           sqlite3_bind_text(s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
         }
-        if (sqlite3_step(s) != SQLITE_DONE) {
-          error = sqlite3_errmsg(db);
-          ok = false;
-        }
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
+        ok = Step(s, error);
       }
     }
-    if (ok) ok = Exec("COMMIT", &error);
+    if (ok) ok = Step(commit, error);
     if (!ok) {
       Exec("ROLLBACK", nullptr);
       if (!writeFailed) Log::Error(Name() + ": cannot write the save (" + error + "); the changes are kept in memory");
