@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -433,6 +434,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   std::map<uint64_t, std::unique_ptr<ColliderSlot>> colliders;
   std::map<uint64_t, std::unique_ptr<RigidSlot>> rigids;
+  std::vector<std::pair<ColliderSlot*, std::unique_ptr<BodyRec>>> spareFollowers;  // during a rebuild
   std::vector<ColliderSlot*> colliderList;  // the same slots, to walk quickly in any order
   bool dirty = false;
   int objects = 0;
@@ -716,42 +718,59 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     body->updateInertiaTensor();
   }
 
+  /// Builds the group's body afresh. The records and Bullet objects of the last build are made
+  /// over in place rather than allocated again: a body whose collider changes size every step
+  /// (a car bobbing on its springs) is rebuilt every step.
   void RebuildGroup(RigidSlot& g) {
     g.dirty = false;
     Wake(g);
     Rigidbody* rb = g.rb;
+    std::unique_ptr<BodyRec> rec;
     if (btRigidBody* old = BodyOf(g)) {
       rb->velocity_ = ToGlm(old->getLinearVelocity());
       rb->angularVelocity_ = ToGlm(old->getAngularVelocity());
       RemoveRec(*g.body);
     }
-    g.body.reset();
+    rec = std::move(g.body);
+    spareFollowers.clear();
     for (ColliderSlot* m : g.members) {
-      if (m->own) RemoveRec(*m->own);
+      if (m->own) {
+        RemoveRec(*m->own);
+        if (m->own->kind == BodyRec::Kind::Follower) spareFollowers.emplace_back(m, std::move(m->own));
+      }
       m->own.reset();
       m->rec = nullptr;
       m->childIndex = -1;
     }
     const Transform* rt = rb->transform();
     btTransform pose = Pose(rt);
-    auto rec = std::make_unique<BodyRec>();
+    if (!rec) rec = std::make_unique<BodyRec>();
     rec->kind = BodyRec::Kind::Body;
     rec->rigid = &g;
     rec->dynamic = !rb->isKinematic_;
-    rec->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
+    rec->parts.clear();
+    rec->layers = rec->touches = 0;
+    rec->trigger = false;
+    if (rec->compound) {
+      for (int i = rec->compound->getNumChildShapes() - 1; i >= 0; --i) rec->compound->removeChildShapeByIndex(i);
+      // Removal by index keeps the old box, which the inertia is taken from; empty, it starts over.
+      rec->compound->recalculateLocalAabb();
+    } else {
+      rec->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(g.members.size()));
+    }
     for (ColliderSlot* m : g.members) {
       if (!m->shape) continue;
       m->local = RelativePose(rt, *m);
       if (m->trigger) {
-        auto f = std::make_unique<BodyRec>();
+        std::unique_ptr<BodyRec> f = SpareFollower(m);
         f->kind = BodyRec::Kind::Follower;
         f->rigid = &g;
-        f->parts = {m};
+        f->parts.assign(1, m);
         f->layers = LayerMask::Bit(m->layer);
         f->touches = TouchMask(m->layer);
         f->trigger = true;
         f->dynamic = rec->dynamic;
-        f->object = std::make_unique<btCollisionObject>();
+        MakeFresh<btCollisionObject>(f->object);
         f->object->setCollisionShape(m->shape.get());
         f->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -771,7 +790,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       }
     }
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, rec->compound.get());
-    auto body = std::make_unique<btRigidBody>(info);
+    btRigidBody* body = MakeFresh<btRigidBody>(rec->object, info);
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
@@ -779,7 +798,6 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     // Gravity is set per body each step; no gyroscopic torque, which would also turn frozen axes.
     body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     body->setActivationState(DISABLE_DEACTIVATION);
-    rec->object = std::move(body);
     g.body = std::move(rec);
     ApplyMass(g);
     btRigidBody* b = BodyOf(g);
@@ -793,6 +811,25 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       AddRec(*g.body);
     else
       g.body->object->setUserPointer(g.body.get());
+  }
+
+  /// The follower record a member had in the last build, or a new one.
+  std::unique_ptr<BodyRec> SpareFollower(ColliderSlot* m) {
+    for (auto& [member, record] : spareFollowers)
+      if (member == m && record) return std::move(record);
+    return std::make_unique<BodyRec>();
+  }
+
+  /// `object` as a newly constructed T, in its own memory when it already holds a T: the same
+  /// state a new object starts with, without the allocation.
+  template <class T, class... Args>
+  static T* MakeFresh(std::unique_ptr<btCollisionObject>& object, Args&&... args) {
+    if (T* same = object && typeid(*object) == typeid(T) ? static_cast<T*>(object.get()) : nullptr) {
+      same->~T();
+      return new (same) T(std::forward<Args>(args)...);
+    }
+    object = std::make_unique<T>(std::forward<Args>(args)...);
+    return static_cast<T*>(object.get());
   }
 
   static bool InSimulation(const RigidSlot& g) { return g.body->dynamic || g.body->compound->getNumChildShapes() > 0; }
