@@ -24,19 +24,40 @@ struct CtxDeleter {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
+struct CipherDeleter {
+  void operator()(EVP_CIPHER* c) const { EVP_CIPHER_free(c); }
+};
+
+/// This thread's cipher context, set up for AES-256-CBC once. Re-keying a context that already
+/// holds the cipher costs nothing; a new context and a fetch would allocate on every save.
+EVP_CIPHER_CTX* Context() {
+  thread_local std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+  thread_local std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx;
+  thread_local bool ready = false;
+  if (!ready) {
+    if (!cipher) return nullptr;
+    ctx.reset(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher.get(), nullptr, nullptr, nullptr, 1) != 1) return nullptr;
+    ready = true;
+  }
+  return ctx.get();
+}
+
 std::optional<std::string> Run(const Aes256Cbc::Key& key, const Aes256Cbc::Iv& iv, std::string_view in, bool encrypt) {
-  std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
+  EVP_CIPHER_CTX* ctx = Context();
   if (!ctx) return std::nullopt;
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+  // Padding is switched back on with each key: a failed decrypt leaves nothing behind.
+  if (EVP_CipherInit_ex(ctx, nullptr, nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1 ||
+      EVP_CIPHER_CTX_set_padding(ctx, 1) != 1)
     return std::nullopt;
   std::string out(in.size() + 16, '\0');
   int written = 0;
   int tail = 0;
   auto* dst = reinterpret_cast<unsigned char*>(out.data());
-  if (EVP_CipherUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(in.data()),
+  if (EVP_CipherUpdate(ctx, dst, &written, reinterpret_cast<const unsigned char*>(in.data()),
                        static_cast<int>(in.size())) != 1)
     return std::nullopt;
-  if (EVP_CipherFinal_ex(ctx.get(), dst + written, &tail) != 1) return std::nullopt;
+  if (EVP_CipherFinal_ex(ctx, dst + written, &tail) != 1) return std::nullopt;
   out.resize(static_cast<size_t>(written + tail));
   return out;
 }
