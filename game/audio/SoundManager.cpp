@@ -86,6 +86,10 @@ void SoundManager::OnAwake() {
 void SoundManager::PreloadClips() {
   // Every effect and every track the game ships, decoded aside while the title shows: a first
   // coin or a first run's music would otherwise wait for its decode in the middle of a frame.
+  // Decoded clips are kept for the process, so the folders are listed once, not on every reload.
+  static std::filesystem::path listed;
+  if (listed == engine::Paths::AssetsDir()) return;
+  listed = engine::Paths::AssetsDir();
   std::vector<std::string> paths;
   for (const char* folder : {"Sound", "Bgm"}) {
     std::error_code ec;

@@ -287,27 +287,25 @@ PLAYER_CARS = {
     100070: car_bubble, 100080: car_muscle, 100090: car_super,
 }
 
-# How each car wears its skin: trail width, tyre spacing, tail lamp, theme colour (two stops).
+# How each car wears its skin: trail width, tyre spacing, tail lamp height and depth, theme
+# colour (two stops).
 PLAYER_SKINS = {
-    100010: dict(traceTrailWidth=0.14, distanceOfTire=0.44, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.4, -0.968], themaColor="#E8463A", themaColorEnd="#F29993"),
-    100020: dict(traceTrailWidth=0.14, distanceOfTire=0.44, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.36, -1.018], themaColor="#F7F4EA", themaColorEnd="#FBF9F3"),
-    100030: dict(traceTrailWidth=0.16, distanceOfTire=0.45, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.17, -1.018], themaColor="#FF8A2B", themaColorEnd="#FFBF8A"),
-    100040: dict(traceTrailWidth=0.16, distanceOfTire=0.45, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.36, -1.018], themaColor="#5FC6D6", themaColorEnd="#A7E0E8"),
-    100050: dict(traceTrailWidth=0.14, distanceOfTire=0.44, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.42, -1.018], themaColor="#A6A9B0", themaColorEnd="#CED0D4"),
-    100060: dict(traceTrailWidth=0.18, distanceOfTire=0.45, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.44, -0.918], themaColor="#F2C230", themaColorEnd="#F8DD8D"),
-    100070: dict(traceTrailWidth=0.14, distanceOfTire=0.43, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.34, -1.018], themaColor="#F7F4EA", themaColorEnd="#FBF9F3"),
-    100080: dict(traceTrailWidth=0.16, distanceOfTire=0.45, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.36, -1.018], themaColor="#1E2A38", themaColorEnd="#838A92"),
-    100090: dict(traceTrailWidth=0.18, distanceOfTire=0.45, isShowTailLump=True,
-                tailLumpPos=[0.0, 0.145, -1.018], themaColor="#7A4B2A", themaColorEnd="#B69C8A"),
+    100010: (0.14, 0.44, 0.4, -0.968, "#E8463A", "#F29993"),
+    100020: (0.14, 0.44, 0.36, -1.018, "#F7F4EA", "#FBF9F3"),
+    100030: (0.16, 0.45, 0.17, -1.018, "#FF8A2B", "#FFBF8A"),
+    100040: (0.16, 0.45, 0.36, -1.018, "#5FC6D6", "#A7E0E8"),
+    100050: (0.14, 0.44, 0.42, -1.018, "#A6A9B0", "#CED0D4"),
+    100060: (0.18, 0.45, 0.44, -0.918, "#F2C230", "#F8DD8D"),
+    100070: (0.14, 0.43, 0.34, -1.018, "#F7F4EA", "#FBF9F3"),
+    100080: (0.16, 0.45, 0.36, -1.018, "#1E2A38", "#838A92"),
+    100090: (0.18, 0.45, 0.145, -1.018, "#7A4B2A", "#B69C8A"),
 }
+
+
+def car_skin(cid):
+    trail, tyres, lamp_y, lamp_z, colour, colour_end = PLAYER_SKINS[cid]
+    return {"type": "CarSkin", "traceTrailWidth": trail, "distanceOfTire": tyres, "isShowTailLump": True,
+            "tailLumpPos": [0.0, lamp_y, lamp_z], "themaColor": colour, "themaColorEnd": colour_end}
 
 # ---------------------------------------------------------------- traffic
 
@@ -700,8 +698,7 @@ def write(root, path, obj):
 
 def build(root):
     for cid, fn in PLAYER_CARS.items():
-        skin = [{"type": "CarSkin", **PLAYER_SKINS[cid]}]
-        write(root, f"Car/Player/Car{cid}", model(f"Car{cid}", fn(WHITE), skin))
+        write(root, f"Car/Player/Car{cid}", model(f"Car{cid}", fn(WHITE), [car_skin(cid)]))
     for name, fn in TREES.items():
         write(root, f"Model/Tree/{name}", model(name, fn()))
     for i, fn in enumerate(HOUSES, 1):

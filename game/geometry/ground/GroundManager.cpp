@@ -2,12 +2,10 @@
 
 #include <optional>
 
-#include "engine/core/LayerMask.h"
 #include "engine/core/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Time.h"
-#include "game/core/ObjectSearcher.h"
 #include "game/geometry/ground/FloorBelowProbe.h"
 #include "game/geometry/ground/Ground.h"
 #include "game/presentation/EnvironmentManager.h"
