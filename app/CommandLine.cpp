@@ -7,6 +7,8 @@
 namespace app {
 namespace {
 
+constexpr int kMaxLevel = 9998;  // the level counter's own cap
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   if (text.empty()) return false;
@@ -140,6 +142,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.sizeGiven = true;
     } else if (a == "--stage") {
       if (!value(o.stage) || o.stage.empty()) return fail("--stage needs a level table path");
+    } else if (a == "--level") {
+      int n;
+      if (!value(v)) return fail("--level needs a level number");
+      if (!ParseNumber(v, n) || n < 0 || n > kMaxLevel)
+        return fail("--level: expected a zero-based level from 0 to " + std::to_string(kMaxLevel) + ", got '" + v + "'");
+      o.level = n;
+    } else if (a == "--list") {
+      if (!value(v)) return fail("--list needs A or B");
+      if (v != "A" && v != "B" && v != "a" && v != "b") return fail("--list: expected A or B, got '" + v + "'");
+      o.list = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }
@@ -162,7 +174,9 @@ const char* UsageText() {
          "  --bot                  the autopilot drives\n"
          "  --screenshot FILE[@N]  write a PNG at frame N or at the end (repeatable)\n"
          "  --size WxH             render size (default 1080x1920)\n"
-         "  --stage PATH           view one level table from above\n";
+         "  --stage PATH           view one level table from above\n"
+         "  --level N              start at level N (zero-based) of the list in use\n"
+         "  --list A|B             play level list A or B (default: as the game chooses)\n";
 }
 
 }  // namespace app

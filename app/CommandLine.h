@@ -30,6 +30,8 @@ struct Options {
   int width = 1080, height = 1920;
   bool sizeGiven = false;
   std::string stage;
+  std::optional<int> level;  // zero-based level to start at
+  std::optional<char> list;  // 'A' or 'B'
   bool help = false;
 };
 

@@ -11,7 +11,9 @@
 #include "game/economy/ResManager.h"
 #include "game/player/PlayerProvider.h"
 #include "game/scoring/ScoreManager.h"
+#include "game/stage/FloorTally.h"
 #include "game/stage/LevelManager.h"
+#include "game/ui/WindowLog.h"
 
 namespace app {
 
@@ -49,6 +51,8 @@ void AddPlayFigures(nlohmann::ordered_json& j) {
   j["continues"] = tally.continues;
   j["restarts"] = tally.restarts;
   j["oilSpent"] = tally.oilSpent;
+  j["floorsPassed"] = FloorTally::ByName();
+  j["windowsOpened"] = WindowLog::Paths();
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "game/core/Singleton.h"
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/persistence/Settings.h"
+#include "game/stage/LevelManager.h"
+#include "game/stage/StageManager.h"
 
 namespace app {
 
@@ -23,6 +25,7 @@ void ConfigureProcess(const Options& options) {
   if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
   engine::Random::InitState(options.seed);
   if (auto link = Settings::Get("share.link")) AppConst::SHARE_LINK = *link;
+  if (options.list) StageManager::ListOverride = *options.list == 'B' ? 1 : 0;
   if (options.headless) {
     // No display and no sound card; sound is mixed in memory in step with simulated time, so a
     // run repeats exactly.
@@ -33,6 +36,9 @@ void ConfigureProcess(const Options& options) {
   } else if (options.clock) {
     engine::WallClock::Simulate(*options.clock);
   }
+  // Stored as the player's level, as clearing the levels before it would have: the rest of the
+  // save stays as it is.
+  if (options.level) PlayerPrefsManager::SaveEncryptedInt(LevelManager::Key, *options.level);
 }
 
 bool LoadMainScene(engine::World& world) {

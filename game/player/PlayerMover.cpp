@@ -19,6 +19,7 @@
 #include "game/presentation/camera/CameraProvider.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/stage/BaseFloor.h"
+#include "game/stage/FloorTally.h"
 #include "game/stage/LevelManager.h"
 #include "game/stage/StageManager.h"
 
@@ -157,6 +158,7 @@ void PlayerMover::ReachNextFloor() {
   BaseFloor* next = floor->NextFloor;
   if (!next) return;  // the end of the chain: nothing to hand over to
   floor->Passed();
+  FloorTally::Count(floor->MyFloorInfo().lineType);
   currentFloor = next;
   next->Reached(transform());
   if (provider->MyState() == State::Goal) {
@@ -180,7 +182,10 @@ void PlayerMover::ReachNextFloor() {
 
 void PlayerMover::SkipFloor(BaseFloor* targetFloor) {
   if (!targetFloor || targetFloor->IsPassed) return;
-  if (currentFloor) currentFloor->Passed();
+  if (currentFloor) {
+    currentFloor->Passed();
+    FloorTally::Count(currentFloor->MyFloorInfo().lineType);
+  }
   currentFloor = targetFloor;
   targetFloor->Reached(transform());
   if (provider && provider->MyState() == State::Operational)

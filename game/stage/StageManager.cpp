@@ -20,6 +20,7 @@ void StageManager::Awake() {
 }
 
 void StageManager::UpdateUseStageTable(int type) {
+  if (ListOverride) type = *ListOverride;
   stageType = type;
   currentStageTable = type != 0 ? stageTableB : stageTableA;
 }

@@ -3,6 +3,7 @@
 // through the level the player is.
 
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "engine/scene/Object.h"
@@ -22,8 +23,11 @@ class StageManager : public Korvane::SingletonMono<StageManager> {
 
   void Awake() override;
 
-  /// 0 selects list A, anything else list B.
+  /// 0 selects list A, anything else list B; a set ListOverride wins.
   void UpdateUseStageTable(int stageType);
+  /// The list every scene of this process plays, whatever the game would choose (for testing and
+  /// proving levels).
+  static inline std::optional<int> ListOverride;
   void UpdateUseTutorial(bool use);
   /// Builds the level of LevelManager's current level.
   void CreateStage();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Utility.h"
+#include "game/ui/WindowLog.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIManager);
 
@@ -39,6 +40,7 @@ engine::GameObject* UIManager::PushWindow(const std::string& path, bool inTop, b
     return nullptr;
   }
   engine::GameObject* go = engine::Object::Instantiate(asset, canvas->transform(), false);
+  WindowLog::Opened(path);
   auto* window = go->GetComponent<UIWindow>();
   if (!window) window = go->AddComponent<UIWindow>();
   go->transform()->setLocalPosition({0.0f, 0.0f, 0.0f});

@@ -24,6 +24,19 @@ TEST(CommandLineTest, GoodOptions) {
   EXPECT_EQ(o.screenshots[1].frame, 30);
   EXPECT_EQ(*o.clock, 1797933600);
   EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_FALSE(o.level.has_value());
+  EXPECT_FALSE(o.list.has_value());
+}
+
+TEST(CommandLineTest, LevelAndList) {
+  auto r = ParseCommandLine({"--level", "0", "--list", "b"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(*r.options.level, 0);
+  EXPECT_EQ(*r.options.list, 'B');
+  r = ParseCommandLine({"--level", "9998", "--list", "A"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(*r.options.level, 9998);
+  EXPECT_EQ(*r.options.list, 'A');
 }
 
 struct BadCase {
@@ -47,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--size", "100"}, "--size"}, BadCase{{"--size", "0x0"}, "--size"},
                     BadCase{{"--screenshot", "a.png@x"}, "--screenshot"}, BadCase{{"--screenshot", "@5"}, "empty"},
                     BadCase{{"--clock", "yesterday"}, "--clock"}, BadCase{{"--clock", "2026-02-30"}, "--clock"},
-                    BadCase{{"--data-dir"}, "--data-dir"}));
+                    BadCase{{"--data-dir"}, "--data-dir"}, BadCase{{"--level"}, "--level"},
+                    BadCase{{"--level", "-1"}, "--level"}, BadCase{{"--level", "9999"}, "'9999'"},
+                    BadCase{{"--list", "C"}, "--list"}, BadCase{{"--list", "AB"}, "'AB'"}));
 
 TEST(Iso8601Test, FormsAndOffsets) {
   EXPECT_EQ(*app::ParseIso8601("1970-01-01T00:00:00Z"), 0);

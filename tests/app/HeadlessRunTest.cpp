@@ -39,7 +39,9 @@ std::string DataDir() {
 }
 
 nlohmann::json LastJsonLine(const std::string& out) {
-  auto start = out.rfind('{');
+  // The report is one line of its own: the last line that opens an object.
+  auto start = out.rfind("\n{");
+  start = start == std::string::npos ? (out.starts_with('{') ? 0 : std::string::npos) : start + 1;
   if (start == std::string::npos) return {};
   return nlohmann::json::parse(out.substr(start), nullptr, false);
 }
@@ -111,6 +113,35 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_GE(tour["levelsCleared"], 2) << tour;
   EXPECT_EQ(tour["level"], tour["levelsCleared"]) << "next level pressed after each clear";
   EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
+  EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIContinue"}))
+      << "each window once, in order of first opening";
+}
+
+// A level of either list can be started directly; the report counts the floors passed by kind,
+// and the start touches nothing else of the save.
+TEST(HeadlessRunTest, ALevelOfEitherListStartsDirectlyAndItsFloorsAreCounted) {
+  const std::string saves = DataDir() + "/direct";
+  Exec("--headless --frames 30 --data-dir " + saves);  // a save of its own first
+  RunResult a = Exec("--headless --bot --level 4 --list B --seed 2 --frames 3000 --report --data-dir " + saves);
+  ASSERT_EQ(a.status, 0) << a.out;
+  const nlohmann::json ra = LastJsonLine(a.out);
+  ASSERT_TRUE(ra.is_object()) << a.out;
+  ASSERT_GE(ra["levelsCleared"], 1) << ra;
+  EXPECT_EQ(ra["level"], 4 + ra["levelsCleared"].get<int>()) << "started at level 4";
+  const nlohmann::json& floors = ra["floorsPassed"];
+  ASSERT_TRUE(floors.is_object()) << ra;
+  int passed = 0;
+  for (const auto& [kind, n] : floors.items()) {
+    EXPECT_GT(n.get<int>(), 0) << kind << ": only kinds passed are listed";
+    passed += n.get<int>();
+  }
+  EXPECT_GE(passed, 12) << "a cleared level of list B has at least a dozen floors: " << floors;
+  EXPECT_TRUE(floors.contains("Road")) << "the levels of list B cross streets: " << floors;
+
+  RunResult plain = Exec("--headless --frames 30 --report --data-dir " + saves);
+  const nlohmann::json rp = LastJsonLine(plain.out);
+  EXPECT_EQ(rp["level"], ra["level"]) << "the level reached is kept";
+  EXPECT_EQ(rp["floorsPassed"], nlohmann::json::object()) << "a run that never drove passes no floor";
 }
 
 // A player who starts, stops on the road and waits is caught (the camera leaves a car that stands
