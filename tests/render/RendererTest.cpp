@@ -1,6 +1,11 @@
 // What the renderer draws, checked by probing pixels, and how many draws it takes.
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Paths.h"
 #include "engine/core/LayerMask.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -132,6 +137,31 @@ TEST_F(RenderTest, SpotLightAddsItsHandWorkedLightThroughTheFog) {
   // Its top, 3 below the lamp and 9 from the eye: 0.5 (1 - 9/100)^2 = 0.41405 through fog at 0.6,
   // once: the floor it hides adds nothing.
   ExpectColor(px.At(48, 48), {0.08f + 0.2484f, 0.16f + 0.2484f, 0.24f + 0.2484f}, "the box's top", 0.015f);
+}
+
+// The shipped play scene keeps its fog in the scene: on, and ending past where it begins even
+// when the data says otherwise.
+TEST_F(RenderTest, SceneLightingSwitchesTheFogOn) {
+  auto* look = engine::GameObject::Create("Look")->AddComponent<engine::SceneLighting>();
+  look->fog = true;
+  look->fogStartDistance = 22;
+  look->fogEndDistance = 10;
+  look->Apply();
+  EXPECT_TRUE(engine::RenderSettings::fog);
+  EXPECT_EQ(engine::RenderSettings::fogStartDistance, 22.0f);
+  EXPECT_EQ(engine::RenderSettings::fogEndDistance, 22.0f);
+
+  std::ifstream file(engine::Paths::AssetsDir() / "Scenes/Main.scene.json");
+  const auto scene = nlohmann::json::parse(file, nullptr, false);
+  int found = 0;
+  for (const auto& object : scene["objects"])
+    for (const auto& c : object.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == "SceneLighting") {
+        ++found;
+        EXPECT_TRUE(c.value("fog", false)) << "the far road melts into the scheme's colour";
+        EXPECT_LT(c.value("fogStartDistance", 0.0f), c.value("fogEndDistance", 0.0f));
+      }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(RenderTest, FogMeltsFarObjectsIntoTheFogColour) {
