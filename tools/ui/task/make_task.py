@@ -177,8 +177,8 @@ def row_layout(name, rtl, active):
         return rect((ax, 0.5), (ax, 0.5), (ax, 0.5), (m * x, y), (w, h))
 
     tag = node("Tag", [centred((0, -72), (156, 56)), image(SPRITE + "pill", color=NAVY, **PILL)], [
-        node("Kind", [centred((-46, 0), (48, 48)), image()]),
-        node("Text", [centred((18, 0), (96, 50)), text("0", 36, **fit(22, 36))]),
+        node("Kind", [centred((m * -46, 0), (48, 48)), image()]),
+        node("Text", [centred((m * 18, 0), (96, 50)), text("0", 36, **fit(22, 36))]),
     ])
     return node(name, [fill_parent()], [
         node("Icon", [centred((m * -385, 14), (168, 168)), image(ICON + "LoginGame")], [tag]),
@@ -206,7 +206,7 @@ def task_row(base):
 def ui_task():
     base = "Panel/List/Content/"
     # Between the wallet at the top and the tab bar at the bottom of the main window.
-    listing = node("List", [centred((0, -40), (980, 1300)), image(color=[1, 1, 1, 0], raycast=True),
+    listing = node("List", [centred((0, -60), (980, 1260)), image(color=[1, 1, 1, 0], raycast=True),
                             {"type": "RectMask2D"},
                             {"type": "ScrollRect", "content": "Panel/List/Content", "horizontal": False,
                              "vertical": True},
@@ -214,7 +214,7 @@ def ui_task():
         node("Content", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0))], [task_row(base)]),
     ])
     panel = node("Panel", [centred((0, 40), (1040, 1460)), image("UI/Sprites/panel", **SLICED)], [
-        node("Ribbon", [centred((0, 724), (560, 124)), image("UI/Sprites/button_blue", **SLICED)], [
+        node("Ribbon", [centred((0, 690), (560, 124)), image("UI/Sprites/button_blue", **SLICED)], [
             node("Title", [fill_parent(24), text("Tasks", 64, **fit(36, 64)), localized(TASKS)]),
         ]),
         listing,
@@ -231,7 +231,7 @@ def record_layout(name, rtl, active):
     near, far = ("MiddleRight", "MiddleLeft") if rtl else ("MiddleLeft", "MiddleRight")
     lines = []
     for i, counter in enumerate(COUNTERS):
-        y = 480 - i * 120
+        y = 540 - i * 112
         shade = [0.14, 0.19, 0.35, 0.06 if i % 2 == 0 else 0.0]
         lines.append(node(counter, [centred((0, y), (820, 108)), image(SPRITE + "pill", color=shade, **PILL)], [
             node("Icon", [centred((m * -350, 0), (92, 92)), image(ICON + counter)]),
@@ -243,12 +243,12 @@ def record_layout(name, rtl, active):
 
 
 def ui_record():
-    close = node("CloseBtn", [centred((0, -560), (460, 140)), image("UI/Sprites/button_blue", raycast=True, **SLICED),
+    close = node("CloseBtn", [centred((0, -580), (460, 140)), image("UI/Sprites/button_blue", raycast=True, **SLICED),
                               button()], [
         node("Label", [centred((0, 8), (400, 110)), text("Close", 56, **fit(32, 56)), localized(CLOSE)]),
     ])
-    panel = node("Panel", [centred((0, 40), (920, 1340)), image("UI/Sprites/panel", **SLICED)], [
-        node("Ribbon", [centred((0, 664), (560, 124)), image("UI/Sprites/button_blue", **SLICED)], [
+    panel = node("Panel", [centred((0, 20), (920, 1440)), image("UI/Sprites/panel", **SLICED)], [
+        node("Ribbon", [centred((0, 700), (560, 124)), image("UI/Sprites/button_blue", **SLICED)], [
             node("Title", [fill_parent(24), text("Records", 64, **fit(36, 64)), localized(RECORDS)]),
         ]),
         record_layout("Ltr", False, True),
