@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/audio/SoundManager.h"
 #include "tests/taskwindows/TaskFixture.h"
 
 namespace {
@@ -50,6 +51,12 @@ TEST_F(TaskWindowTest, AClaimPaysOnceHoweverQuicklyItIsPressedAndStaysPaidAfterA
   const engine::Vector2 button = Centre(cell->receiveBtn());
 
   Tap(button);
+  int chimes = 0;
+  for (const auto& channel : Korvane::SoundManager::Instance()->soundList())
+    if (channel->MyAudio && channel->MyAudio->isPlaying() && channel->MyAudio->clip() &&
+        channel->MyAudio->clip()->name() == "task_claim")
+      ++chimes;
+  EXPECT_EQ(chimes, 1) << "the claim is heard";
   Tap(button);  // the next frame, on the row as it now stands
   cell->receiveBtn()->Press();
   EXPECT_EQ(ResManager::Instance()->Gold(), gold + 200);
