@@ -13,10 +13,14 @@ TEST_F(TaskWindowTest, ATaskFinishedInPlayIsReadyWhenTheTabOpensAndTheBadgeShows
   Saved(R"({"PassBy":19})");
   ASSERT_NE(main = PushMain(), nullptr);
   EXPECT_FALSE(Badge()->activeSelf());
-  TaskManager::Instance()->Collect(TaskType::PassBy, 1);  // the twentieth near miss
+  StartRun();
+  TaskManager::Instance()->Collect(TaskType::PassBy, 1);  // the twentieth near miss, in play
   EXPECT_TRUE(Badge()->activeSelf());
   EXPECT_EQ(main->taskTipTxt->text(), "1");
 
+  Restart();  // the run ends and the scene is loaded again
+  ASSERT_NE(main = PushMain(), nullptr);
+  EXPECT_EQ(main->taskTipTxt->text(), "1");
   Tap(TabPoint());
   Frames(2);
   UITaskWindow* w = TopOrdinary()->GetComponent<UITaskWindow>();
@@ -40,9 +44,12 @@ TEST_F(TaskWindowTest, ATaskFinishedInPlayIsReadyWhenTheTabOpensAndTheBadgeShows
 }
 
 TEST_F(TaskWindowTest, AClaimPaysOnceHoweverQuicklyItIsPressedAndStaysPaidAfterARestart) {
-  Saved(R"({"PassBy":20})");
+  Saved(R"({"PassBy":19})");
   UITaskWindow* w = OpenTasks();
   ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->CellOf(205001)->state(), State::Unreceivable);
+  TaskManager::Instance()->Collect(TaskType::PassBy, 1);  // the count moves while the tab is open
+  ASSERT_EQ(w->CellOf(205001)->state(), State::Receivable);
   const int gold = ResManager::Instance()->Gold();
   const std::vector<int> before = ListedIds(w);
   EXPECT_EQ(std::count(before.begin(), before.end(), 205002), 0) << "hidden until its head is claimed";
