@@ -150,18 +150,22 @@ TEST_F(TaskWindowTest, TheListKeepsItsPlaceWhenARowIsClaimed) {
   ASSERT_NE(w, nullptr);
   engine::ui::ScrollRect* scroll = w->tableView->GetComponent<engine::ui::ScrollRect>();
   ASSERT_NE(scroll, nullptr);
-  engine::Vector2 at = scroll->content->anchoredPosition();
-  at.y = 420.0f;
-  scroll->content->setAnchoredPosition(at);
-  Frames(1);
-  // Rows 0..3 are ready (in table order): 205001, 207001, 208001, 209001; row 2 is in view.
-  EXPECT_EQ(ListedIds(w)[2], 208001);
-  TaskItemCell* cell = w->CellOf(208001);
+  // A finger pulls the list up, starting on a claim button.
+  const engine::Vector2 from = Centre(w->CellOf(205001)->receiveBtn());
+  Drag(from, from + engine::Vector2(0, 420), 40);
+  Frames(90);  // until the glide stops
+  const float top = scroll->content->anchoredPosition().y;
+  ASSERT_GT(top, 300.0f);
+  ASSERT_LT(top, 798.0f) << "row 3 wholly in view";
+  EXPECT_FALSE(TaskManager::Instance()->HasCompleted(205001)) << "a drag is not a tap";
+  // Rows 0..3 are ready (in table order): 205001, 207001, 208001, 209001.
+  EXPECT_EQ(ListedIds(w)[3], 209001);
+  TaskItemCell* cell = w->CellOf(209001);
   ASSERT_NE(cell, nullptr);
   Tap(Centre(cell->receiveBtn()));
   const std::vector<int> after = ListedIds(w);
-  EXPECT_EQ(std::count(after.begin(), after.end(), 208001), 0) << "claimed";
-  EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().y, 420.0f);
+  EXPECT_EQ(std::count(after.begin(), after.end(), 209001), 0) << "claimed";
+  EXPECT_FLOAT_EQ(scroll->content->anchoredPosition().y, top);
   EXPECT_EQ(main->taskTipTxt->text(), "3");
 }
 

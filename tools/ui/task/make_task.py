@@ -178,7 +178,7 @@ def row_layout(name, rtl, active):
 
     tag = node("Tag", [centred((0, -72), (156, 56)), image(SPRITE + "pill", color=NAVY, **PILL)], [
         node("Kind", [centred((m * -46, 0), (48, 48)), image()]),
-        node("Text", [centred((m * 18, 0), (96, 50)), text("0", 36, **fit(22, 36))]),
+        node("Text", [centred((m * 18, 0), (100, 60)), text("0", 36, **fit(24, 36))]),
     ])
     return node(name, [fill_parent()], [
         node("Icon", [centred((m * -385, 14), (168, 168)), image(ICON + "LoginGame")], [tag]),
