@@ -9,6 +9,7 @@
 #include "game/services/AdManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITip.h"
+#include "game/ui/shop/RtlRows.h"
 #include "game/ui/result/WindowLight.h"
 #include "game/ui/shop/UIOpenBoxWindow.h"
 
@@ -23,6 +24,7 @@ void UIMysteryAwardWindow::Awake() {
 
 void UIMysteryAwardWindow::Start() {
   if (itemRoot) itemRoot->gameObject()->GetComponentsInChildren<UIMysteryAwardItem>(items_, true);
+  if (shop_windows::RightToLeft()) shop_windows::MirrorRow(itemRoot.get());
   board_.Build(Korvane::Singleton<ConfigManager>::Instance()->BonusPool().All());
   const auto& gifts = board_.giftDatas();
   for (size_t i = 0; i < items_.size(); ++i) {

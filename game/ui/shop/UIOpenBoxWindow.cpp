@@ -8,6 +8,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/localization/Localization.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/shop/RtlRows.h"
 #include "game/ui/result/WindowLight.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIOpenBoxWindow);
@@ -26,7 +27,9 @@ UIOpenBoxWindow* UIOpenBoxWindow::Show(int prop, int num, const std::string& tex
 std::string UIOpenBoxWindow::PrizeText(int prop, int num) {
   auto item = Korvane::Singleton<ConfigManager>::Instance()->Prop().Query(prop);
   const std::string name = item ? Localization::Instance()->GetString(static_cast<Language>(item->Name())) : "";
-  return name + " x" + std::to_string(num);
+  const std::string amount = "x" + std::to_string(num);
+  // Arabic comes drawn in display order: the amount, read last, stands at the left.
+  return shop_windows::RightToLeft() ? amount + " " + name : name + " " + amount;
 }
 
 void UIOpenBoxWindow::Awake() {

@@ -14,6 +14,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/PurchaseLayer.h"
 #include "game/ui/UITip.h"
+#include "game/ui/shop/RtlRows.h"
 #include "game/ui/shop/UIOpenBoxWindow.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIShopWindow);
@@ -32,6 +33,8 @@ void UIShopWindow::Awake() {
   if (normalBoxBtn) normalBoxBtn->onClick.Add(this, &UIShopWindow::OnNormalBoxClicked);
   if (luxuryBoxBtn) luxuryBoxBtn->onClick.Add(this, &UIShopWindow::OnLuxuryBoxClicked);
   if (luxuryFeeTxt) luxuryFeeTxt->setText(std::to_string(ShopBook::LuxuryFee()));
+  if (shop_windows::RightToLeft())
+    for (engine::Transform* row : {coinPackRoot.get(), goldItemRoot.get(), chestRoot.get()}) shop_windows::MirrorRow(row);
 }
 
 void UIShopWindow::Start() {
@@ -101,6 +104,8 @@ void UIShopWindow::RefreshCoolDown() {
   coolingDown_ = left > 0;
   if (normalBoxBtn) normalBoxBtn->setInteractable(!coolingDown_);
   if (progressObj) progressObj->SetActive(coolingDown_);
+  // The bar takes the place of the day's count while it runs.
+  if (lotteryTimesTxt) lotteryTimesTxt->gameObject()->SetActive(!coolingDown_);
   if (!coolingDown_) {
     tick_ = 0.0f;
     return;
@@ -181,6 +186,7 @@ void UIShopWindow::OnPurchaseFailed(std::string productId, std::string why) {
 void UIShopWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("coinPackRoot", coinPackRoot);
   v.Field("goldItemRoot", goldItemRoot);
+  v.Field("chestRoot", chestRoot);
   v.Field("normalBoxBtn", normalBoxBtn);
   v.Field("luxuryBoxBtn", luxuryBoxBtn);
   v.Field("lotteryTimesTxt", lotteryTimesTxt);

@@ -20,6 +20,7 @@ class UIShopWindow : public engine::Script<UIShopWindow, UIWindow> {
 
   engine::Ref<engine::Transform> coinPackRoot;
   engine::Ref<engine::Transform> goldItemRoot;
+  engine::Ref<engine::Transform> chestRoot;
   engine::Ref<engine::ui::Button> normalBoxBtn;
   engine::Ref<engine::ui::Button> luxuryBoxBtn;
   engine::Ref<engine::ui::Text> lotteryTimesTxt;

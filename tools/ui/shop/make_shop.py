@@ -251,6 +251,7 @@ def ui_shop():
     return node("UIShop", [
         stretch(), image("UI/Sprites/white", color="#D6E9FF", raycast=True),
         {"type": "UIShopWindow", "coinPackRoot": base + "CoinPacks", "goldItemRoot": base + "GoldItems",
+         "chestRoot": base + "Chests",
          "normalBoxBtn": chest_base + "NormalCard/NormalBox", "luxuryBoxBtn": chest_base + "LuxuryCard/LuxuryBox",
          "lotteryTimesTxt": chest_base + "NormalCard/Times", "lotteryTip": chest_base + "NormalCard/LotteryTip",
          "progressObj": chest_base + "NormalCard/Progress", "progressBar": chest_base + "NormalCard/Progress/Bar",
@@ -260,7 +261,7 @@ def ui_shop():
 
 
 def ui_open_box():
-    prize = node("Prize", [centred((0, 170), (340, 340))], [
+    prize = node("Prize", [centred((0, 250), (340, 340))], [
         node("Icon", [stretch(), image(RESULT + "icon_coin")]),
     ])
     return node("UIOpenBox", [
@@ -268,13 +269,14 @@ def ui_open_box():
         {"type": "UIOpenBoxWindow", "backgroundBtn": "Background", "iconImg": "Prize/Icon", "nameTxt": "Name",
          "prizeTrans": "Prize", "lightTrans": "Light", "openSound": "Sound/box_open"},
     ], [
-        node("Background", [stretch(), image(color=[0.06, 0.08, 0.18, 0.78], raycast=True),
-                            press(pressScale=1, normalColor=[1, 1, 1, 1], pressedColor=[1, 1, 1, 1])]),
+        node("Background", [stretch(), image(color=[0.06, 0.08, 0.18, 0.86], raycast=True),
+                            press(pressScale=1, normalColor=[0.06, 0.08, 0.18, 0.86],
+                                  pressedColor=[0.06, 0.08, 0.18, 0.86])]),
         node("Light", [centred((0, 120), (1300, 1300)), image(RESULT + "light_rays", color=[1.0, 0.84, 0.35, 0.7])]),
         node("Title", [centred((0, 600), (1000, 120)), text("You got", 84, GOLD, **FIT(48, 84)), localized(YOU_GOT)]),
-        node("Chest", [centred((0, -170), (460, 460)), image(SPRITE + "chest_open")]),
+        node("Chest", [centred((0, -190), (460, 460)), image(SPRITE + "chest_open")]),
         prize,
-        node("Name", [centred((0, -470), (1000, 110)), text("Gold x100", 72, **FIT(40, 72))]),
+        node("Name", [centred((0, -490), (1000, 110)), text("Gold x100", 72, **FIT(40, 72))]),
         node("Hint", [centred((0, -640), (1000, 70)), text("Tap to continue", 42, "#C8D0E8", **FIT(28, 42)),
                       localized(TAP_TO_CONTINUE)]),
     ])
