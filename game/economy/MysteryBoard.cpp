@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Random.h"
 #include "game/economy/ShopBook.h"
 
 void MysteryBoard::Build(const ConfigBonusPoolItem::Pool& rows) {
@@ -15,10 +14,15 @@ void MysteryBoard::Build(const ConfigBonusPoolItem::Pool& rows) {
   }
   std::vector<int> picked;
   while (picked.size() < static_cast<size_t>(kGiftCount)) {
-    const int i = engine::Random::Range(0, static_cast<int>(pool.size()));
+    const int i = Range(0, static_cast<int>(pool.size()));
     if (std::find(picked.begin(), picked.end(), i) == picked.end()) picked.push_back(i);
   }
   for (int i : picked) giftDatas_.push_back({pool[static_cast<size_t>(i)], false, 0});
+}
+
+int MysteryBoard::Range(int min, int max) {
+  if (max <= min) return min;
+  return std::uniform_int_distribution<int>(min, max - 1)(rng_);
 }
 
 int MysteryBoard::Remaining() const {
@@ -44,7 +48,7 @@ int MysteryBoard::TargetOf(int r) const {
 int MysteryBoard::DrawTarget() {
   const int total = AssignWeights();
   if (Remaining() == 0 || total <= 0) return -1;
-  return TargetOf(engine::Random::Range(1, total + 1));
+  return TargetOf(Range(1, total + 1));
 }
 
 std::vector<MysteryBoard::Move> MysteryBoard::Plan(int target) const {

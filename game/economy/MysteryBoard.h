@@ -3,7 +3,9 @@
 // another until all are gotten. Each draw lands by weight on a gift not yet gotten, so no gift is
 // given twice; the window only animates what the board decides.
 
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "game/config/ConfigBonusPoolItem.h"
@@ -25,6 +27,10 @@ class MysteryBoard {
     float wait = 0.0f;
     bool award = false;
   };
+
+  /// The board draws with a generator of its own, so that opening it leaves the game's random
+  /// sequence (traffic, placements) as it was.
+  explicit MysteryBoard(uint32_t seed = 1) : rng_(seed) {}
 
   /// A new board: every luck-box row when there are at most six, else six distinct ones
   /// picked at random, in the order picked.
@@ -52,6 +58,10 @@ class MysteryBoard {
   void CountDraw() { ++lotteryCount_; }
 
  private:
+  /// Uniform in [min, max).
+  int Range(int min, int max);
+
   std::vector<GiftData> giftDatas_;
   int lotteryCount_ = 0;
+  std::mt19937 rng_;
 };

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Random.h"
 #include "game/config/ConfigRow.h"
 #include "game/config/ConfigManager.h"
 #include "game/economy/MysteryBoard.h"
@@ -39,9 +38,8 @@ class MysteryBoardTest : public EconomyTest {
 };
 
 TEST_F(MysteryBoardTest, ABoardHoldsSixDistinctLuckPrizesOrAllOfAShortPool) {
-  MysteryBoard board;
   for (uint32_t seed : {1u, 2u, 3u, 99u}) {
-    engine::Random::InitState(seed);
+    MysteryBoard board(seed);
     board.Build(Rows());
     ASSERT_EQ(board.giftDatas().size(), 6u);
     std::set<int> ids;
@@ -53,6 +51,7 @@ TEST_F(MysteryBoardTest, ABoardHoldsSixDistinctLuckPrizesOrAllOfAShortPool) {
     EXPECT_EQ(ids.size(), 6u) << seed;
   }
   // Four luck rows among others: all four, in table order.
+  MysteryBoard board;
   board.Build(Pool({0, 5, 3, 0, 8, 1}));
   std::vector<int> ids;
   for (const GiftData& g : board.giftDatas()) ids.push_back(g.ConfigItem->Id());
@@ -82,9 +81,8 @@ TEST_F(MysteryBoardTest, RunningWeightsSkipGottenGiftsAndPickTheFirstThatReaches
 TEST_F(MysteryBoardTest, EveryGiftOfABoardIsObtainedExactlyOnce) {
   ResManager* res = ResManager::Instance();
   for (uint32_t seed : {4u, 5u, 6u}) {
-    engine::Random::InitState(seed);
     res->SpendGold(res->Gold());
-    MysteryBoard board;
+    MysteryBoard board(seed);
     board.Build(Pool({10, 1, 1, 30, 5, 2}));
     int expectedGold = 0;
     for (const GiftData& g : board.giftDatas()) expectedGold += g.ConfigItem->Num();
@@ -102,11 +100,9 @@ TEST_F(MysteryBoardTest, EveryGiftOfABoardIsObtainedExactlyOnce) {
   }
 }
 
-TEST_F(MysteryBoardTest, DrawsFollowTheLuckWeightsAndAZeroWeightGiftNeverWins) {
-  MysteryBoard board;
-  // A zero weight cannot reach the board from the table; a board made by hand may hold one.
+TEST_F(MysteryBoardTest, DrawsFollowTheLuckWeights) {
+  MysteryBoard board(11);
   board.Build(Pool({20, 10, 5, 15}));
-  engine::Random::InitState(11);
   constexpr int kDraws = 10000;
   std::map<int, int> wins;
   for (int i = 0; i < kDraws; ++i) ++wins[board.DrawTarget()];

@@ -57,6 +57,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
 }
 
 TEST_F(MainWindowTest, WithoutAShopTheWalletOffersNoAddButtonsAndTappingGoldKeepsTheGameTab) {
+  WithStandIns({}, "", {"UI/UIShop"});
   UIMainWindow* main = PushMain();
   ASSERT_NE(main, nullptr);
   for (Tab t : {Tab::SETTING, Tab::ACHIEVEMENT, Tab::GARAGE, Tab::SHOP})

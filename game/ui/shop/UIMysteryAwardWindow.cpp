@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 #include "game/audio/SoundManager.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/Utility.h"
 #include "game/localization/Localization.h"
 #include "game/services/AdManager.h"
 #include "game/ui/UIManager.h"
@@ -23,6 +24,7 @@ void UIMysteryAwardWindow::Awake() {
 }
 
 void UIMysteryAwardWindow::Start() {
+  board_ = MysteryBoard(static_cast<uint32_t>(Utility::GetCurrentTimeStamp()));
   if (itemRoot) itemRoot->gameObject()->GetComponentsInChildren<UIMysteryAwardItem>(items_, true);
   if (shop_windows::RightToLeft()) shop_windows::MirrorRow(itemRoot.get());
   board_.Build(Korvane::Singleton<ConfigManager>::Instance()->BonusPool().All());
