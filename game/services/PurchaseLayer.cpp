@@ -138,10 +138,12 @@ void PurchaseLayer::OnConfirm() {
     const std::string id = pending_;
     pending_.clear();
     CloseSheet();
-    if (options.fail)
+    if (options.fail) {
       OnPurchaseFailed.Invoke(id, "the payment was declined");
-    else
-      OnPurchaseCompleted.Invoke(id);
+      return;
+    }
+    engine::Log::Info("purchase layer: \"" + id + "\" purchased");
+    OnPurchaseCompleted.Invoke(id);
   });
 }
 
