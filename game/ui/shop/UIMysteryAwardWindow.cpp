@@ -1,11 +1,11 @@
 #include "game/ui/shop/UIMysteryAwardWindow.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Random.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Time.h"
 #include "game/audio/SoundManager.h"
 #include "game/config/ConfigManager.h"
-#include "game/core/Utility.h"
 #include "game/localization/Localization.h"
 #include "game/services/AdManager.h"
 #include "game/ui/UIManager.h"
@@ -24,7 +24,8 @@ void UIMysteryAwardWindow::Awake() {
 }
 
 void UIMysteryAwardWindow::Start() {
-  board_ = MysteryBoard(static_cast<uint32_t>(Utility::GetCurrentTimeStamp()));
+  // One number of the game's sequence seeds the board: runs repeat, boards differ.
+  board_ = MysteryBoard(static_cast<uint32_t>(engine::Random::Range(0, 0x7fffffff)));
   if (itemRoot) itemRoot->gameObject()->GetComponentsInChildren<UIMysteryAwardItem>(items_, true);
   if (shop_windows::RightToLeft()) shop_windows::MirrorRow(itemRoot.get());
   board_.Build(Korvane::Singleton<ConfigManager>::Instance()->BonusPool().All());

@@ -267,7 +267,7 @@ def ui_open_box():
     return node("UIOpenBox", [
         stretch(),
         {"type": "UIOpenBoxWindow", "backgroundBtn": "Background", "iconImg": "Prize/Icon", "nameTxt": "Name",
-         "prizeTrans": "Prize", "lightTrans": "Light", "openSound": "Sound/box_open"},
+         "prizeTrans": "Prize", "lightTrans": "Light", "openSound": "Sound/reward"},
     ], [
         node("Background", [stretch(), image(color=[0.06, 0.08, 0.18, 0.86], raycast=True),
                             press(pressScale=1, normalColor=[0.06, 0.08, 0.18, 0.86],
