@@ -26,7 +26,8 @@ int MysteryBoard::Range(int min, int max) {
 }
 
 int MysteryBoard::Remaining() const {
-  return static_cast<int>(std::count_if(giftDatas_.begin(), giftDatas_.end(), [](const GiftData& g) { return !g.HasGotten; }));
+  return static_cast<int>(
+      std::count_if(giftDatas_.begin(), giftDatas_.end(), [](const GiftData& g) { return !g.HasGotten; }));
 }
 
 int MysteryBoard::AssignWeights() {

@@ -7,10 +7,10 @@
 #include "game/config/ConfigManager.h"
 #include "game/config/ConfigShopItem.h"
 #include "game/core/AppConst.h"
+#include "game/economy/PropType.h"
 #include "game/economy/ResManager.h"
 #include "game/economy/RewardDispatcher.h"
 #include "game/economy/TaskManager.h"
-#include "game/economy/PropType.h"
 #include "game/persistence/PlayerPrefsManager.h"
 
 namespace {
@@ -39,9 +39,7 @@ std::string Padded(const Day& d) {
   return buf;
 }
 
-std::string Unpadded(const Day& d) {
-  return std::to_string(d.year) + std::to_string(d.month) + std::to_string(d.day);
-}
+std::string Unpadded(const Day& d) { return std::to_string(d.year) + std::to_string(d.month) + std::to_string(d.day); }
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -63,7 +61,8 @@ std::optional<int64_t> StoredTime(std::string_view key) {
 }
 
 std::optional<ShopBook::Prize> Draw(ConfigBonusPoolItem::Weight weight) {
-  auto item = ConfigBonusPoolItem::DrawByWeight(Korvane::Singleton<ConfigManager>::Instance()->BonusPool().All(), weight);
+  auto item =
+      ConfigBonusPoolItem::DrawByWeight(Korvane::Singleton<ConfigManager>::Instance()->BonusPool().All(), weight);
   if (!item) return std::nullopt;
   return ShopBook::Prize{item};
 }

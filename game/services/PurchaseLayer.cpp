@@ -67,7 +67,9 @@ void PurchaseLayer::OnDestroy() {
   if (instance_.get() == this) instance_ = nullptr;
 }
 
-void PurchaseLayer::After(double seconds, std::function<void()> run) { steps_.push_back({Now() + seconds, std::move(run)}); }
+void PurchaseLayer::After(double seconds, std::function<void()> run) {
+  steps_.push_back({Now() + seconds, std::move(run)});
+}
 
 void PurchaseLayer::Update() {
   const double now = Now();

@@ -40,8 +40,10 @@ TEST(ShopTourTest, AFingerBuysOilAPackAndOpensBothChests) {
   const std::string dir = testing::TempDir() + "crossway-shop-tour-" + std::to_string(getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  const std::string out = RunGame("--headless --input " CROSSWAY_TEST_DATA "/shop_tour.json --seed 3 "
-                              "--clock 2026-12-22T10:00:00Z --frames 900 --report --data-dir " + dir);
+  const std::string out = RunGame("--headless --input " CROSSWAY_TEST_DATA
+                                  "/shop_tour.json --seed 3 "
+                                  "--clock 2026-12-22T10:00:00Z --frames 900 --report --data-dir " +
+                                  dir);
   const nlohmann::json r = Report(out);
   ASSERT_TRUE(r.is_object()) << out;
   EXPECT_EQ(r["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIShop", "UI/UIOpenBox"})) << r;
@@ -50,7 +52,8 @@ TEST(ShopTourTest, AFingerBuysOilAPackAndOpensBothChests) {
   // 1,000 bought, 100 and 300 spent; the two prizes add to what is left.
   EXPECT_GE(r["gold"], 600) << r;
   EXPECT_GE(r["oil"], 25) << r;
-  const int prizes = r["gold"].get<int>() - 600 + r["oil"].get<int>() - 25 + r["chips"].get<int>() + r["keys"].get<int>();
+  const int prizes =
+      r["gold"].get<int>() - 600 + r["oil"].get<int>() - 25 + r["chips"].get<int>() + r["keys"].get<int>();
   EXPECT_GT(prizes, 0) << r;
   EXPECT_EQ(r["runsStarted"], 0) << "no tap fell through to the road";
   std::filesystem::remove_all(dir);

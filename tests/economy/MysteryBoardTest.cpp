@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
-#include "game/config/ConfigRow.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/ConfigRow.h"
 #include "game/economy/MysteryBoard.h"
 #include "game/economy/PropManager.h"
 #include "game/economy/ResManager.h"
@@ -63,15 +62,11 @@ TEST_F(MysteryBoardTest, RunningWeightsSkipGottenGiftsAndPickTheFirstThatReaches
   MysteryBoard board;
   board.Build(Pool({5, 3, 2}));
   EXPECT_EQ(board.AssignWeights(), 10);
-  const struct {
-    int r, target;
-  } before[] = {{1, 0}, {5, 0}, {6, 1}, {8, 1}, {9, 2}, {10, 2}, {11, -1}};
+  const struct { int r, target; } before[] = {{1, 0}, {5, 0}, {6, 1}, {8, 1}, {9, 2}, {10, 2}, {11, -1}};
   for (const auto& c : before) EXPECT_EQ(board.TargetOf(c.r), c.target) << c.r;
   ASSERT_TRUE(board.Award(1));
   EXPECT_EQ(board.AssignWeights(), 7);
-  const struct {
-    int r, target;
-  } after[] = {{5, 0}, {6, 2}, {7, 2}, {8, -1}};
+  const struct { int r, target; } after[] = {{5, 0}, {6, 2}, {7, 2}, {8, -1}};
   for (const auto& c : after) EXPECT_EQ(board.TargetOf(c.r), c.target) << c.r;
   EXPECT_FALSE(board.Award(1));  // never twice
   EXPECT_FALSE(board.Award(3));

@@ -48,9 +48,9 @@ TEST_F(ShopBookTest, DatesAreUtcDaysWrittenWithPadding) {
     const char* padded;
     const char* legacy;
   } cases[] = {
-      {kJan11, "20260111", "2026111"},         {kNov1, "20261101", "2026111"},
-      {0, "19700101", "197011"},               {1709251199, "20240229", "2024229"},  // 23:59:59
-      {1709251200, "20240301", "202431"},      {1798761599, "20261231", "20261231"},
+      {kJan11, "20260111", "2026111"},    {kNov1, "20261101", "2026111"},
+      {0, "19700101", "197011"},          {1709251199, "20240229", "2024229"},  // 23:59:59
+      {1709251200, "20240301", "202431"}, {1798761599, "20261231", "20261231"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ShopBook::DateText(c.t), c.padded) << c.t;
@@ -181,8 +181,8 @@ TEST_F(ShopBookTest, GoldBuysOilAndKeysOnly) {
     bool bought;
     int gold_after, oil_gain, key_gain;
   } cases[] = {
-      {5, 100, true, 0, 5, 0},   {5, 99, false, 99, 0, 0},  {6, 1000, true, 650, 20, 0},
-      {7, 200, true, 0, 0, 1},   {8, 899, false, 899, 0, 0}, {1, 5000, false, 5000, 0, 0},  // a coin pack
+      {5, 100, true, 0, 5, 0},       {5, 99, false, 99, 0, 0},   {6, 1000, true, 650, 20, 0},
+      {7, 200, true, 0, 0, 1},       {8, 899, false, 899, 0, 0}, {1, 5000, false, 5000, 0, 0},  // a coin pack
       {42, 5000, false, 5000, 0, 0},
   };
   ResManager* res = ResManager::Instance();
@@ -203,8 +203,11 @@ TEST_F(ShopBookTest, ACompletedPurchaseCreditsItsCoinPackAndNothingElseDoes) {
     const char* product;
     bool credited;
     int gold;
-  } cases[] = {{"crossway.coins.3500", true, 3500}, {"crossway.coins.1000", true, 1000},
-               {"crossway.oil.5", false, 0}, {"", false, 0}, {"crossway.coins.9", false, 0}};
+  } cases[] = {{"crossway.coins.3500", true, 3500},
+               {"crossway.coins.1000", true, 1000},
+               {"crossway.oil.5", false, 0},
+               {"", false, 0},
+               {"crossway.coins.9", false, 0}};
   ResManager* res = ResManager::Instance();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.product);
@@ -234,8 +237,8 @@ TEST_F(ShopBookTest, APrizeIsOnDiskBeforeItIsShown) {
   EXPECT_FALSE(PlayerPrefsManager::markModified());
   // The file holds the wallet as the game holds it.
   for (const char* key : {ResManager::GOLD_STORAGE_KEY, ResManager::OIL_STORAGE_KEY, ResManager::CHIP_STORAGE_KEY,
-                          ResManager::KEY_STORAGE_KEY, PropManager::COIN_MAGNET_STORAGE_KEY, PropManager::DOUBLECOIN_STORAGE_KEY,
-                          PropManager::INVINCIBLE_STORAGE_KEY})
+                          ResManager::KEY_STORAGE_KEY, PropManager::COIN_MAGNET_STORAGE_KEY,
+                          PropManager::DOUBLECOIN_STORAGE_KEY, PropManager::INVINCIBLE_STORAGE_KEY})
     EXPECT_EQ(onDisk(key), Raw(key)) << key;
   EXPECT_TRUE(onDisk(ResManager::GOLD_STORAGE_KEY));
 

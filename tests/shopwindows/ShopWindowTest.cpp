@@ -34,8 +34,10 @@ TEST_F(ShopWindowTest, ShowsTheOffersOfTheTableWithTheirPricesAndTheLuxuryFee) {
     int id;
     const char* num;
     const char* price;
-  } cases[] = {{packs[0], 1, "1,000", "$0.99"},  {packs[3], 4, "20,000", "$12.99"},
-               {golds[0], 5, "5", "100"},        {golds[3], 8, "5", "900"}};
+  } cases[] = {{packs[0], 1, "1,000", "$0.99"},
+               {packs[3], 4, "20,000", "$12.99"},
+               {golds[0], 5, "5", "100"},
+               {golds[3], 8, "5", "900"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(c.item->shopId(), c.id);
@@ -172,8 +174,8 @@ TEST_F(ShopWindowTest, ACoinPackIsPaidOnlyWhenTheSheetIsConfirmedAndTheStoreAgre
   };
   const Case cases[] = {
       {R"("purchase.delay": 0.5)", true, true, 1000},
-      {R"("purchase.delay": 0.5)", true, false, 0},                           // cancelled
-      {R"("purchase.delay": 0.5, "purchase.fail": true)", true, true, 0},    // declined
+      {R"("purchase.delay": 0.5)", true, false, 0},                        // cancelled
+      {R"("purchase.delay": 0.5, "purchase.fail": true)", true, true, 0},  // declined
       {R"("purchase.unavailable": true)", false, false, 0},
       {R"("purchase.enabled": false)", false, false, 0},
   };

@@ -10,8 +10,8 @@
 #include "game/services/AdManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITip.h"
-#include "game/ui/shop/RtlRows.h"
 #include "game/ui/result/WindowLight.h"
+#include "game/ui/shop/RtlRows.h"
 #include "game/ui/shop/UIOpenBoxWindow.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIMysteryAwardWindow);

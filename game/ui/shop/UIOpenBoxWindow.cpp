@@ -8,8 +8,8 @@
 #include "game/config/ConfigManager.h"
 #include "game/localization/Localization.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/shop/RtlRows.h"
 #include "game/ui/result/WindowLight.h"
+#include "game/ui/shop/RtlRows.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIOpenBoxWindow);
 
@@ -50,7 +50,8 @@ void UIOpenBoxWindow::Start() {
   }
   if (!openSound.empty())
     if (auto clip = engine::AudioClip::Load(openSound))
-      Korvane::SoundManager::Instance()->Play(Korvane::SoundType::SE, clip, Korvane::SoundManager::Space::TwoD, 0, 0.8f);
+      Korvane::SoundManager::Instance()->Play(Korvane::SoundType::SE, clip, Korvane::SoundManager::Space::TwoD, 0,
+                                              0.8f);
 }
 
 void UIOpenBoxWindow::OnDestroy() {

@@ -34,7 +34,8 @@ void UIShopWindow::Awake() {
   if (luxuryBoxBtn) luxuryBoxBtn->onClick.Add(this, &UIShopWindow::OnLuxuryBoxClicked);
   if (luxuryFeeTxt) luxuryFeeTxt->setText(std::to_string(ShopBook::LuxuryFee()));
   if (shop_windows::RightToLeft())
-    for (engine::Transform* row : {coinPackRoot.get(), goldItemRoot.get(), chestRoot.get()}) shop_windows::MirrorRow(row);
+    for (engine::Transform* row : {coinPackRoot.get(), goldItemRoot.get(), chestRoot.get()})
+      shop_windows::MirrorRow(row);
 }
 
 void UIShopWindow::Start() {
