@@ -96,6 +96,17 @@ enum class Language : int {
   SHARE_DEFEAT = 89,
   SHARE_SUCCESS = 90,
   SHARE_VICTORY = 91,
+  // The shop, its chests, the mystery award and the purchase sheet.
+  SHOP_BOXES_LEFT = 4200,
+  LUXURY_BOX = 4201,
+  TAP_TO_CONTINUE = 4202,
+  YOU_GOT = 4203,
+  PURCHASE_CONFIRM_TITLE = 4204,
+  PURCHASE_BUY = 4205,
+  PURCHASE_PROCESSING = 4206,
+  PURCHASE_FAILED = 4207,
+  PURCHASE_DONE = 4208,
+  COIN_PACKS = 4209,
 };
 
 template <>
@@ -193,5 +204,15 @@ struct engine::EnumNames<Language> {
       {"SHARE_DEFEAT", Language::SHARE_DEFEAT},
       {"SHARE_SUCCESS", Language::SHARE_SUCCESS},
       {"SHARE_VICTORY", Language::SHARE_VICTORY},
+      {"SHOP_BOXES_LEFT", Language::SHOP_BOXES_LEFT},
+      {"LUXURY_BOX", Language::LUXURY_BOX},
+      {"TAP_TO_CONTINUE", Language::TAP_TO_CONTINUE},
+      {"YOU_GOT", Language::YOU_GOT},
+      {"PURCHASE_CONFIRM_TITLE", Language::PURCHASE_CONFIRM_TITLE},
+      {"PURCHASE_BUY", Language::PURCHASE_BUY},
+      {"PURCHASE_PROCESSING", Language::PURCHASE_PROCESSING},
+      {"PURCHASE_FAILED", Language::PURCHASE_FAILED},
+      {"PURCHASE_DONE", Language::PURCHASE_DONE},
+      {"COIN_PACKS", Language::COIN_PACKS},
   };
 };

@@ -5,6 +5,7 @@
 #include "game/economy/AchievementManager.h"
 #include "game/economy/CarManager.h"
 #include "game/economy/ResManager.h"
+#include "game/economy/ShopBook.h"
 #include "game/economy/TaskManager.h"
 #include "game/ui/play/UIResourcePanel.h"
 #include "tests/playwindows/PlayFixture.h"
@@ -57,6 +58,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
 }
 
 TEST_F(MainWindowTest, WithoutAShopTheWalletOffersNoAddButtonsAndTappingGoldKeepsTheGameTab) {
+  WithStandIns({}, "", {"UI/UIShop"});
   UIMainWindow* main = PushMain();
   ASSERT_NE(main, nullptr);
   for (Tab t : {Tab::SETTING, Tab::GARAGE, Tab::SHOP}) EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
@@ -161,6 +163,7 @@ TEST_F(MainWindowTest, ShopBadgeShowsTodaysFreeBoxes) {
     bool shown;
     const char* text;
   } cases[] = {{3, true, "3"}, {0, false, nullptr}, {-2, false, nullptr}, {1, true, "1"}};
+  ShopBook::DailyReset(engine::WallClock::Now());
   for (const auto& c : cases) {
     PlayerPrefsManager::SaveEncryptedInt(UIMainWindow::LOTTERY_TIMES_KEY, c.stored);
     Korvane::Singleton<EventEmitter>::Instance()->Emit(GMessage::OPEN_NORMAL_BOX);
@@ -169,6 +172,11 @@ TEST_F(MainWindowTest, ShopBadgeShowsTodaysFreeBoxes) {
       EXPECT_EQ(main->shopTipTxt->text(), c.text);
     }
   }
+  // The next day gives the boxes back, before the shop has been opened.
+  engine::WallClock::Simulate(engine::WallClock::Now() + 86400);
+  Korvane::Singleton<EventEmitter>::Instance()->Emit(GMessage::OPEN_NORMAL_BOX);
+  EXPECT_TRUE(badge->activeSelf());
+  EXPECT_EQ(main->shopTipTxt->text(), std::to_string(AppConst::DAILY_AD_LOTTERY_COUNT));
 }
 
 TEST_F(MainWindowTest, TaskBadgeCountsTasksReadyToClaim) {

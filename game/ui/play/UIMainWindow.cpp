@@ -7,9 +7,11 @@
 #include "game/core/AppConst.h"
 #include "game/core/EventEmitter.h"
 #include "game/core/GMessage.h"
+#include "game/core/Utility.h"
 #include "game/economy/AchievementManager.h"
 #include "game/economy/CarManager.h"
 #include "game/economy/ResManager.h"
+#include "game/economy/ShopBook.h"
 #include "game/economy/TaskManager.h"
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/services/AdManager.h"
@@ -159,7 +161,8 @@ void UIMainWindow::UpdateGarageTip() {
 }
 
 void UIMainWindow::UpdateShopTip() {
-  SetBadge(shopTipTxt.get(), PlayerPrefsManager::LoadEncryptedInt(LOTTERY_TIMES_KEY, AppConst::DAILY_AD_LOTTERY_COUNT));
+  // A new day counts its free boxes before the shop is first opened that day.
+  SetBadge(shopTipTxt.get(), ShopBook::LotteryTimes(Utility::GetCurrentTimeStamp()));
 }
 
 void UIMainWindow::UpdateNewCarTip() {
