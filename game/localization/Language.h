@@ -96,6 +96,14 @@ enum class Language : int {
   SHARE_DEFEAT = 89,
   SHARE_SUCCESS = 90,
   SHARE_VICTORY = 91,
+  // Desktop: the pause window, the quit question, the title's key hint and the mute key's tips.
+  PAUSED = 3501,
+  RESUME = 3502,
+  QUIT_GAME_CONFIRM = 3503,
+  KEY_HINT_PLAY = 3504,
+  KEY_HINT_WINDOW = 3505,
+  SOUND_OFF_TIP = 3506,
+  SOUND_ON_TIP = 3507,
 };
 
 template <>
@@ -193,5 +201,12 @@ struct engine::EnumNames<Language> {
       {"SHARE_DEFEAT", Language::SHARE_DEFEAT},
       {"SHARE_SUCCESS", Language::SHARE_SUCCESS},
       {"SHARE_VICTORY", Language::SHARE_VICTORY},
+      {"PAUSED", Language::PAUSED},
+      {"RESUME", Language::RESUME},
+      {"QUIT_GAME_CONFIRM", Language::QUIT_GAME_CONFIRM},
+      {"KEY_HINT_PLAY", Language::KEY_HINT_PLAY},
+      {"KEY_HINT_WINDOW", Language::KEY_HINT_WINDOW},
+      {"SOUND_OFF_TIP", Language::SOUND_OFF_TIP},
+      {"SOUND_ON_TIP", Language::SOUND_ON_TIP},
   };
 };

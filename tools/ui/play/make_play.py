@@ -331,6 +331,21 @@ def side_button(name, sprite, anchor, pos):
     ])
 
 
+# The desktop's keys, under the title's hint.
+KEY_HINT_PLAY, KEY_HINT_WINDOW = 3504, 3505
+
+
+def key_hint():
+    return node("KeyHint", [centred((0, -170), (940, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
+        node("Play", [centred((0, 24), (900, 50)),
+                      text("Space: drive · Esc: back · P: pause", 34, resizeTextForBestFit=True, resizeTextMinSize=22,
+                           resizeTextMaxSize=34, horizontalOverflow="Wrap"), localized(KEY_HINT_PLAY)]),
+        node("Window", [centred((0, -26), (900, 50)),
+                        text("M: sound on/off · F11: full screen", 34, resizeTextForBestFit=True, resizeTextMinSize=22,
+                             resizeTextMaxSize=34, horizontalOverflow="Wrap"), localized(KEY_HINT_WINDOW)]),
+    ])
+
+
 def ui_game():
     top = (0.5, 1)
     # Two compact rows under the wallet, so the road ahead stays in view.
@@ -356,6 +371,7 @@ def ui_game():
         node("HintBack", [centred((0, -20), (640, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
             node("Hint", [fill_parent(), text("Hold to drive", 64), localized(HOLD_TO_DRIVE)]),
         ]),
+        key_hint(),
     ])
     right = (1, 0.5)
     return node("UIGame", [
