@@ -3,9 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -133,22 +136,51 @@ struct AudioSystem::Impl {
 void AudioSystem::SetDefaultOptions(const Options& options) { Defaults() = options; }
 const AudioSystem::Options& AudioSystem::DefaultOptions() { return Defaults(); }
 
+namespace {
+
+// The sound libraries print a screenful to stderr when there is no sound card; the game says it
+// once itself, so their chatter is kept out while the device opens.
+ALCdevice* OpenDeviceQuietly() {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool muted = saved >= 0 && sink >= 0 && dup2(sink, STDERR_FILENO) >= 0;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (muted) {
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+  }
+  if (sink >= 0) close(sink);
+  if (saved >= 0) close(saved);
+  return device;
+}
+
+}  // namespace
+
 AudioSystem::AudioSystem(World&) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.options = Defaults();
   std::vector<ALCint> attrs;
   if (m.options.output == Output::Device) {
-    m.device = alcOpenDevice(nullptr);
-    if (!m.device) Log::Info("audio: no sound device could be opened; playing silently");
+    m.device = OpenDeviceQuietly();
+    if (!m.device) Log::Warning("audio: no sound device could be opened; playing silently");
   } else if (m.options.output == Output::Loopback) {
-    auto open = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
-                    ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
-                    : nullptr;
+    auto open =
+        alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
+            ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
+            : nullptr;
     m.device = open ? open(nullptr) : nullptr;
     if (m.device) {
       m.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(m.device, "alcRenderSamplesSOFT"));
-      attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-               ALC_FREQUENCY,            m.options.sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+      attrs = {ALC_FORMAT_CHANNELS_SOFT,
+               ALC_STEREO_SOFT,
+               ALC_FORMAT_TYPE_SOFT,
+               ALC_FLOAT_SOFT,
+               ALC_FREQUENCY,
+               m.options.sampleRate,
+               ALC_HRTF_SOFT,
+               ALC_FALSE,
+               0};
     } else {
       Log::Info("audio: no loopback device; playing silently");
     }
@@ -369,7 +401,8 @@ void AudioSystem::UpdateVoice(AudioSource& source, Voice& voice, bool loop, floa
     const float listenerToward = glm::dot(m.listenerVelocity, dir) * level;
     const float sourceToward = -glm::dot(source.velocity_, dir) * level;
     const float c = kSpeedOfSound;
-    doppler = (c + std::clamp(listenerToward, -0.9f * c, 0.9f * c)) / (c - std::clamp(sourceToward, -0.9f * c, 0.9f * c));
+    doppler =
+        (c + std::clamp(listenerToward, -0.9f * c, 0.9f * c)) / (c - std::clamp(sourceToward, -0.9f * c, 0.9f * c));
   }
   alSourcef(voice.source, AL_PITCH, std::clamp(source.pitch_ * doppler, 0.01f, 10.0f));
 }

@@ -74,9 +74,12 @@ struct Display::Impl {
     if (options.offscreen ||
         (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
       return;
-    int x = 0, y = 0;
+    int x = 0, y = 0, top = 0, left = 0;
     SDL_GetWindowPosition(window, &x, &y);
-    windowed.x = x, windowed.y = y;
+    // The position is the inside's, while a window is placed by its frame: without the
+    // decorations a reopened window would creep down by its title bar each time.
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    windowed.x = x - left, windowed.y = y - top;
     SDL_GetWindowSize(window, &windowed.width, &windowed.height);
   }
 

@@ -331,12 +331,12 @@ def side_button(name, sprite, anchor, pos):
     ])
 
 
-# The desktop's keys, under the title's hint.
+# The desktop's keys, over the road ahead, clear of the car and the finger.
 KEY_HINT_PLAY, KEY_HINT_WINDOW = 3504, 3505
 
 
 def key_hint():
-    return node("KeyHint", [centred((0, -170), (940, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
+    return node("KeyHint", [centred((0, 330), (940, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
         node("Play", [centred((0, 24), (900, 50)),
                       text("Space: drive · Esc: back · P: pause", 34, resizeTextForBestFit=True, resizeTextMinSize=22,
                            resizeTextMaxSize=34, horizontalOverflow="Wrap"), localized(KEY_HINT_PLAY)]),
