@@ -9,8 +9,9 @@ import sys
 import zlib
 
 
-def grab(display):
-    """The root window as (width, height, rows of (r, g, b) tuples)."""
+def grab(display, step=1):
+    """The root window as (width, height, rows of (r, g, b) tuples); with a step above 1 only
+    every step-th pixel of every step-th row, for quick looks."""
     raw = subprocess.run(["xwd", "-root", "-silent", "-display", display], check=True,
                          stdout=subprocess.PIPE).stdout
     header = struct.unpack(">25I", raw[:100])
@@ -19,7 +20,6 @@ def grab(display):
     red_mask, green_mask, blue_mask, ncolors = header[14], header[15], header[16], header[19]
     if bits_per_pixel not in (24, 32):
         raise SystemExit("xshot: expected 24 or 32 bits a pixel, got %d" % bits_per_pixel)
-    step = bits_per_pixel // 8
     data = raw[header_size + ncolors * 12:]
     order = "little" if byte_order == 0 else "big"
 
@@ -27,10 +27,11 @@ def grab(display):
         shift = (mask & -mask).bit_length() - 1
         return (value & mask) >> shift
 
+    size = bits_per_pixel // 8
     rows = []
-    for y in range(height):
-        line = data[y * bytes_per_line:y * bytes_per_line + width * step]
-        values = [int.from_bytes(line[i:i + step], order) for i in range(0, width * step, step)]
+    for y in range(0, height, step):
+        line = data[y * bytes_per_line:y * bytes_per_line + width * size]
+        values = [int.from_bytes(line[i:i + size], order) for i in range(0, width * size, size * step)]
         rows.append([(channel(v, red_mask), channel(v, green_mask), channel(v, blue_mask)) for v in values])
     return width, height, rows
 
