@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -86,7 +86,8 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 
   RunResult again = Exec("--headless --input " + recording + " --data-dir " + replay + clock);
   ASSERT_EQ(again.status, 0) << again.out;
-  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played)) << "the recorded finger plays the same run";
+  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played))
+      << "the recorded finger plays the same run";
 
   // The save holds what was won: a later start carries on from there.
   RunResult resumed = Exec("--headless --frames 30 --report --data-dir " + saves);
@@ -102,8 +103,10 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 //   crossway --headless --bot --record tests/app/data/window_tour.json --seed 3
 //            --clock 2026-12-22T10:00:00Z --frames 8400 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
-                     "--frames 8400 --report --data-dir " + DataDir() + "/tour");
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA
+                     "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
+                     "--frames 8400 --report --data-dir " +
+                     DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
   ASSERT_TRUE(tour.is_object()) << r.out;
@@ -189,3 +192,20 @@ TEST(HeadlessRunTest, MissingAssetsFolderFailsClearly) {
 }
 
 }  // namespace
+
+// The in-play pause button, tapped: the pause window opens and the run stands still under it,
+// a finger held on the road meanwhile driving nothing.
+TEST(HeadlessRunTest, APausedRunStandsStillUnderThePauseWindow) {
+  auto run = [](int frames) {
+    RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/pause_tour.json --frames " + std::to_string(frames) +
+                       " --report --data-dir " + DataDir() + "/pause" + std::to_string(frames));
+    EXPECT_EQ(r.status, 0) << r.out;
+    return LastJsonLine(r.out);
+  };
+  const nlohmann::json tapped = run(135), later = run(300);
+  ASSERT_TRUE(tapped.is_object() && later.is_object());
+  EXPECT_EQ(later["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIPause"})) << later;
+  EXPECT_GT(tapped["score"], 0) << "the finger drove before the pause: " << tapped;
+  EXPECT_EQ(later["score"], tapped["score"]) << "nothing moved while paused";
+  EXPECT_EQ(later["state"], "Operational");
+}

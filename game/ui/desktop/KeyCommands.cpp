@@ -6,7 +6,6 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/flow/GameManager.h"
 #include "game/localization/Localization.h"
-#include "game/player/PlayerProvider.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMessageBox.h"
 #include "game/ui/UITip.h"
@@ -21,14 +20,6 @@ UIWindow* Top(const std::vector<engine::Ref<UIWindow>>& stack) {
   for (auto it = stack.rbegin(); it != stack.rend(); ++it)
     if (*it) return it->get();
   return nullptr;
-}
-
-// Between the start and a crash or the goal.
-bool RunUnderWay() {
-  GameManager* game = GameManager::Peek();
-  if (!game || !game->IsPlayingGame()) return false;
-  PlayerProvider* player = game->Player();
-  return !player || player->MyState() == Korvane::ActorState::State::Operational;
 }
 
 }  // namespace
@@ -56,8 +47,8 @@ void KeyCommands::Back() {
     main->ToggleTab(UIMainWindow::TabType::GAME);
     return;
   }
-  if (RunUnderWay()) {
-    TogglePause();
+  if (UIPauseWindow::CanPause()) {
+    UIPauseWindow::Open();
     return;
   }
   GameManager* game = GameManager::Peek();
@@ -78,15 +69,11 @@ void KeyCommands::Back() {
 }
 
 void KeyCommands::TogglePause() {
-  UIManager* ui = UIManager::Peek();
-  if (!ui) return;
-  if (auto* pause = dynamic_cast<UIPauseWindow*>(Top(ui->topWindows()))) {
+  if (UIPauseWindow* pause = UIPauseWindow::Current()) {
     pause->OnResumeButtonClicked();
     return;
   }
-  // Only a run can pause; over another window (a continue offer, a hint) the game already waits.
-  if (!RunUnderWay() || !dynamic_cast<UIMainWindow*>(Top(ui->topWindows()))) return;
-  if (play_windows::TemplateExists(UI_PAUSE)) ui->PushWindow(UI_PAUSE, true);
+  UIPauseWindow::Open();
 }
 
 void KeyCommands::ToggleMute() {
@@ -100,7 +87,8 @@ void KeyCommands::ToggleMute() {
   } else if (sound->IsBGMPlayed()) {
     sound->ResumeBGM();
   } else {
-    sound->PlayBGM(RunUnderWay() ? "bgm1" : UIMainWindow::MAIN_BGM, true);
+    GameManager* game = GameManager::Peek();
+    sound->PlayBGM(game && game->IsPlayingGame() ? "bgm1" : UIMainWindow::MAIN_BGM, true);
   }
   UITip::Instance()->Show(Localization::Instance()->GetString(on ? Language::SOUND_ON_TIP : Language::SOUND_OFF_TIP));
 }

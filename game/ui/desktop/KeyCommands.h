@@ -7,7 +7,6 @@
 
 class KeyCommands : public engine::WorldSystem {
  public:
-  static constexpr const char* UI_PAUSE = "UI/UIPause";
   static constexpr const char* UI_MESSAGE_BOX = "UI/UIMessageBox";
 
   explicit KeyCommands(engine::World& world);

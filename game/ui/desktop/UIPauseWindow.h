@@ -7,7 +7,16 @@
 
 class UIPauseWindow : public engine::Script<UIPauseWindow, UIWindow> {
  public:
+  static constexpr const char* UI_PAUSE = "UI/UIPause";
+
   engine::Ref<engine::ui::Button> resumeBtn;
+
+  /// A run under way (between the start and a crash or the goal) with no window over the play.
+  static bool CanPause();
+  /// Opens the window when the run can pause; the window, or none.
+  static UIPauseWindow* Open();
+  /// The pause window on top, if it is open.
+  static UIPauseWindow* Current();
 
   void Start() override;
   void Update() override;

@@ -346,6 +346,16 @@ def key_hint():
     ])
 
 
+def pause_button():
+    """The pause button, on the right over the roadside; it shows once the run starts."""
+    return node("Pause", [at((1, 0.5), (-100, -200), (130, 130)), {"type": "PauseButton", "button": "Pause/Button"}], [
+        node("Button", [fill_parent(), image("UI/Sprites/button_blue", raycast=True, **SLICED), button()], [
+            node("Left", [centred((-17, 6), (22, 64)), image("UI/Sprites/white")]),
+            node("Right", [centred((17, 6), (22, 64)), image("UI/Sprites/white")]),
+        ], active=False),
+    ])
+
+
 def ui_game():
     top = (0.5, 1)
     # Two compact rows under the wallet, so the road ahead stays in view.
@@ -389,6 +399,7 @@ def ui_game():
                          button()], [
             node("Icon", [centred((0, 6), (100, 100)), image(SPRITE + "prop_magnet")]),
         ]),
+        pause_button(),
     ])
 
 
