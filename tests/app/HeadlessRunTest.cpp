@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -86,8 +86,7 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 
   RunResult again = Exec("--headless --input " + recording + " --data-dir " + replay + clock);
   ASSERT_EQ(again.status, 0) << again.out;
-  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played))
-      << "the recorded finger plays the same run";
+  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played)) << "the recorded finger plays the same run";
 
   // The save holds what was won: a later start carries on from there.
   RunResult resumed = Exec("--headless --frames 30 --report --data-dir " + saves);
@@ -103,10 +102,8 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 //   crossway --headless --bot --record tests/app/data/window_tour.json --seed 3
 //            --clock 2026-12-22T10:00:00Z --frames 8400 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA
-                     "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
-                     "--frames 8400 --report --data-dir " +
-                     DataDir() + "/tour");
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
+                     "--frames 8400 --report --data-dir " + DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
   ASSERT_TRUE(tour.is_object()) << r.out;
