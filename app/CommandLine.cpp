@@ -148,8 +148,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       int n;
       if (!value(v)) return fail("--level needs a level number");
       if (!ParseNumber(v, n) || n < 0 || n > kMaxLevel)
-        return fail("--level: expected a zero-based level from 0 to " + std::to_string(kMaxLevel) + ", got '" + v +
-                    "'");
+        return fail("--level: expected a zero-based level from 0 to " + std::to_string(kMaxLevel) + ", got '" + v + "'");
       o.level = n;
     } else if (a == "--list") {
       if (!value(v)) return fail("--list needs A or B");

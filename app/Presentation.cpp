@@ -30,8 +30,7 @@ void FinishInput(engine::World& world) {
   if (auto* input = world.findSystem<engine::InputSystem>()) input->FinishRecording();
 }
 
-bool TakeScreenshots(engine::World& world, const Options& options, int frame,
-                     std::unique_ptr<engine::Display>& display) {
+bool TakeScreenshots(engine::World& world, const Options& options, int frame, std::unique_ptr<engine::Display>& display) {
   bool ok = true;
   for (const ScreenshotRequest& shot : options.screenshots) {
     if (shot.frame != frame) continue;

@@ -86,8 +86,7 @@ std::string BuildReport(const RunStats& stats, const engine::World& world) {
   j["simMsWorstPlayFrame"] = std::round(stats.worstPlayFrameMilliseconds * 1000.0) / 1000.0;
   j["worstPlayFrame"] = stats.worstPlayFrame;
   j["allocsPerPlayFrame"] =
-      stats.playFrames ? std::round(1000.0 * static_cast<double>(stats.playAllocations) / stats.playFrames) / 1000.0
-                       : 0.0;
+      stats.playFrames ? std::round(1000.0 * static_cast<double>(stats.playAllocations) / stats.playFrames) / 1000.0 : 0.0;
   return j.dump();
 }
 

@@ -165,22 +165,14 @@ AudioSystem::AudioSystem(World&) : impl_(std::make_unique<Impl>()) {
     m.device = OpenDeviceQuietly();
     if (!m.device) Log::Warning("audio: no sound device could be opened; playing silently");
   } else if (m.options.output == Output::Loopback) {
-    auto open =
-        alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
-            ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
-            : nullptr;
+    auto open = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
+                    ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
+                    : nullptr;
     m.device = open ? open(nullptr) : nullptr;
     if (m.device) {
       m.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(m.device, "alcRenderSamplesSOFT"));
-      attrs = {ALC_FORMAT_CHANNELS_SOFT,
-               ALC_STEREO_SOFT,
-               ALC_FORMAT_TYPE_SOFT,
-               ALC_FLOAT_SOFT,
-               ALC_FREQUENCY,
-               m.options.sampleRate,
-               ALC_HRTF_SOFT,
-               ALC_FALSE,
-               0};
+      attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+               ALC_FREQUENCY,            m.options.sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
     } else {
       Log::Info("audio: no loopback device; playing silently");
     }
@@ -401,8 +393,7 @@ void AudioSystem::UpdateVoice(AudioSource& source, Voice& voice, bool loop, floa
     const float listenerToward = glm::dot(m.listenerVelocity, dir) * level;
     const float sourceToward = -glm::dot(source.velocity_, dir) * level;
     const float c = kSpeedOfSound;
-    doppler =
-        (c + std::clamp(listenerToward, -0.9f * c, 0.9f * c)) / (c - std::clamp(sourceToward, -0.9f * c, 0.9f * c));
+    doppler = (c + std::clamp(listenerToward, -0.9f * c, 0.9f * c)) / (c - std::clamp(sourceToward, -0.9f * c, 0.9f * c));
   }
   alSourcef(voice.source, AL_PITCH, std::clamp(source.pitch_ * doppler, 0.01f, 10.0f));
 }
