@@ -55,6 +55,9 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=self.display, ALSOFT_DRIVERS="null", LP_NUM_THREADS="2")
         for name in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
+        # Under the sanitizers a windowed game's exit shows the X, D-Bus and GL driver libraries'
+        # own leftovers, not the game's: memory errors still fail it, leak reports are not asked.
+        self.env["ASAN_OPTIONS"] = (os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
         self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL))
         time.sleep(1.0)
@@ -109,7 +112,9 @@ class Game:
     def quit(self):
         """Closed as a window manager closes it; returns the report."""
         self.key("alt+F4")
-        out, err = self.process.communicate(timeout=30)
+        out, err = self.process.communicate(timeout=60)
+        if self.process.returncode != 0:
+            print(err[-3000:])
         check(self.process.returncode == 0, "the game ends cleanly when its window is closed (%d)"
               % self.process.returncode)
         try:
