@@ -96,7 +96,8 @@ enum class Language : int {
   SHARE_DEFEAT = 89,
   SHARE_SUCCESS = 90,
   SHARE_VICTORY = 91,
-  // Desktop: the pause window, the quit question, the title's key hint and the mute key's tips.
+  // Desktop: the pause window, the quit question, the title's key hint and the mute key's tips;
+  // the praise's word.
   PAUSED = 3501,
   RESUME = 3502,
   QUIT_GAME_CONFIRM = 3503,
@@ -104,6 +105,7 @@ enum class Language : int {
   KEY_HINT_WINDOW = 3505,
   SOUND_OFF_TIP = 3506,
   SOUND_ON_TIP = 3507,
+  PERFECT = 3508,
 };
 
 template <>
@@ -208,5 +210,6 @@ struct engine::EnumNames<Language> {
       {"KEY_HINT_WINDOW", Language::KEY_HINT_WINDOW},
       {"SOUND_OFF_TIP", Language::SOUND_OFF_TIP},
       {"SOUND_ON_TIP", Language::SOUND_ON_TIP},
+      {"PERFECT", Language::PERFECT},
   };
 };
