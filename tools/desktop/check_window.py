@@ -5,7 +5,7 @@ screen (Xvfb) under a window manager (openbox), and checks what the player would
   1. in a landscape window the portrait picture stands between black bars;
   2. holding the space bar starts the run and drives the car;
   3. P opens the pause window (the picture dims) and Escape closes it again;
-  4. F11 fills the screen and F11 again gives the window its size back;
+  4. F11 (or Alt+Enter) fills the screen and again gives the window its size back;
   5. the window reopens at the size and place it was closed at, and there the play button,
      pressed with the mouse, starts the run.
 
@@ -186,6 +186,14 @@ def run(binary, shots):
         time.sleep(1.5)
         back = game.geometry()
         check(back[2:] == LANDSCAPE, "F11 again gives the window its size back (%dx%d)" % back[2:])
+        game.key("alt+Return")
+        time.sleep(1.5)
+        full = game.geometry()
+        game.key("alt+Return")
+        time.sleep(1.5)
+        back = game.geometry()
+        check(full[2:] == SCREEN and back[2:] == LANDSCAPE, "Alt+Enter does the same (%dx%d, then %dx%d)"
+              % (full[2:] + back[2:]))
 
         desktop.xdotool("windowmove", "--sync", game.window, 120, 90)
         time.sleep(1.0)
