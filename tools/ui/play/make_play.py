@@ -336,13 +336,14 @@ KEY_HINT_PLAY, KEY_HINT_WINDOW = 3504, 3505
 
 
 def key_hint():
-    return node("KeyHint", [centred((0, 330), (940, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
-        node("Play", [centred((0, 24), (900, 50)),
-                      text("Space: drive · Esc: back · P: pause", 34, resizeTextForBestFit=True, resizeTextMinSize=22,
-                           resizeTextMaxSize=34, horizontalOverflow="Wrap"), localized(KEY_HINT_PLAY)]),
-        node("Window", [centred((0, -26), (900, 50)),
-                        text("M: sound on/off · F11: full screen", 34, resizeTextForBestFit=True, resizeTextMinSize=22,
-                             resizeTextMaxSize=34, horizontalOverflow="Wrap"), localized(KEY_HINT_WINDOW)]),
+    # Narrow enough to clear the record button on the right.
+    return node("KeyHint", [centred((0, 312), (720, 104)), image(SPRITE + "pill", color=SHADE, **PILL)], [
+        node("Play", [centred((0, 22), (680, 44)),
+                      text("Space: drive · Esc: back · P: pause", 30, resizeTextForBestFit=True, resizeTextMinSize=20,
+                           resizeTextMaxSize=30, horizontalOverflow="Wrap"), localized(KEY_HINT_PLAY)]),
+        node("Window", [centred((0, -22), (680, 44)),
+                        text("M: sound on/off · F11: full screen", 30, resizeTextForBestFit=True, resizeTextMinSize=20,
+                             resizeTextMaxSize=30, horizontalOverflow="Wrap"), localized(KEY_HINT_WINDOW)]),
     ])
 
 
