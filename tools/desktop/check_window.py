@@ -7,7 +7,8 @@ screen (Xvfb) under a window manager (openbox), and checks what the player would
   3. P opens the pause window (the picture dims) and Escape closes it again;
   4. F11 (or Alt+Enter) fills the screen and again gives the window its size back;
   5. the window reopens at the size and place it was closed at, and there the play button,
-     pressed with the mouse, starts the run.
+     pressed with the mouse, starts the run;
+  6. closed in full screen it reopens in full screen, and leaves it for its old place.
 
 Needs Xvfb, openbox, xdotool and xwd (tools/setup.sh installs them); exits 77 (skipped) when one
 is missing, 1 on a failed check.
@@ -210,9 +211,19 @@ def run(binary, shots):
         # The play button: 138 reference pixels up from the bottom, in the middle.
         game.click(px + pw // 2, again[3] - round(138 * ph / 1920))
         time.sleep(1.5)
+        game.key("F11")
+        time.sleep(1.5)
         report = game.quit()
         check(report.get("runsStarted") == 1 and report.get("score") == 0,
               "in the landscape window the play button, clicked, starts the run")
+
+        # Closed in full screen: it reopens so, and leaving full screen gives back the window's place.
+        game = Game(desktop, binary, data)
+        check(game.geometry()[2:] == SCREEN, "closed in full screen, the game reopens in full screen")
+        game.key("F11")
+        time.sleep(1.5)
+        check(game.geometry() == placed, "out of full screen the window is where it was (%s)" % (game.geometry(),))
+        game.quit()
     finally:
         desktop.close()
         shutil.rmtree(data, ignore_errors=True)
