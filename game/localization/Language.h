@@ -107,6 +107,16 @@ enum class Language : int {
   PURCHASE_FAILED = 4207,
   PURCHASE_DONE = 4208,
   COIN_PACKS = 4209,
+  // Desktop: the pause window, the quit question, the title's key hint and the mute key's tips;
+  // the praise's word.
+  PAUSED = 3501,
+  RESUME = 3502,
+  QUIT_GAME_CONFIRM = 3503,
+  KEY_HINT_PLAY = 3504,
+  KEY_HINT_WINDOW = 3505,
+  SOUND_OFF_TIP = 3506,
+  SOUND_ON_TIP = 3507,
+  PERFECT = 3508,
 };
 
 template <>
@@ -214,5 +224,13 @@ struct engine::EnumNames<Language> {
       {"PURCHASE_FAILED", Language::PURCHASE_FAILED},
       {"PURCHASE_DONE", Language::PURCHASE_DONE},
       {"COIN_PACKS", Language::COIN_PACKS},
+      {"PAUSED", Language::PAUSED},
+      {"RESUME", Language::RESUME},
+      {"QUIT_GAME_CONFIRM", Language::QUIT_GAME_CONFIRM},
+      {"KEY_HINT_PLAY", Language::KEY_HINT_PLAY},
+      {"KEY_HINT_WINDOW", Language::KEY_HINT_WINDOW},
+      {"SOUND_OFF_TIP", Language::SOUND_OFF_TIP},
+      {"SOUND_ON_TIP", Language::SOUND_ON_TIP},
+      {"PERFECT", Language::PERFECT},
   };
 };

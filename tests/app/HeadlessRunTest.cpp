@@ -195,3 +195,20 @@ TEST(HeadlessRunTest, MissingAssetsFolderFailsClearly) {
 }
 
 }  // namespace
+
+// The in-play pause button, tapped: the pause window opens and the run stands still under it,
+// a finger held on the road meanwhile driving nothing.
+TEST(HeadlessRunTest, APausedRunStandsStillUnderThePauseWindow) {
+  auto run = [](int frames) {
+    RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/pause_tour.json --frames " + std::to_string(frames) +
+                       " --report --data-dir " + DataDir() + "/pause" + std::to_string(frames));
+    EXPECT_EQ(r.status, 0) << r.out;
+    return LastJsonLine(r.out);
+  };
+  const nlohmann::json tapped = run(135), later = run(300);
+  ASSERT_TRUE(tapped.is_object() && later.is_object());
+  EXPECT_EQ(later["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIPause"})) << later;
+  EXPECT_GT(tapped["score"], 0) << "the finger drove before the pause: " << tapped;
+  EXPECT_EQ(later["score"], tapped["score"]) << "nothing moved while paused";
+  EXPECT_EQ(later["state"], "Operational");
+}

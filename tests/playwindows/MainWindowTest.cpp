@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
     engine::ui::Button* b = TabButton(main, c.tab);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->gameObject()->activeSelf(), c.shown) << static_cast<int>(c.tab);
-    EXPECT_EQ(b->interactable(), c.tab != Tab::GAME) << static_cast<int>(c.tab);
+    EXPECT_TRUE(b->interactable()) << static_cast<int>(c.tab);  // on its own tab, play starts the run
   }
   // The wallet's add buttons lead to the shop, which is there.
   EXPECT_TRUE(main->resourcePanel->goldAddBtn->gameObject()->activeSelf());
