@@ -80,6 +80,7 @@ TEST_F(GameWindowTest, TheTimerRewritesTheScoresAfterASecondAndTheFillFollowsIts
 TEST_F(GameWindowTest, ButtonsOfWindowsNotThereAreHiddenAndTheOthersOpenThemWithTheMouse) {
   int leaderboards = 0;
   {
+    Without({"UI/UIProp"});
     ASSERT_NE(PushMain(), nullptr);
     UIGameWindow* game = Game();
     EXPECT_FALSE(game->propBtn->gameObject()->activeSelf());
@@ -167,6 +168,7 @@ TEST_F(GameWindowTest, ThirdFailureHintPointsAtThePropButton) {
 }
 
 TEST_F(GameWindowTest, WithoutAGuideWindowTheHintIsOneLogLine) {
+  Without({"UI/UIGuide"});
   ASSERT_NE(PushMain(), nullptr);
   engine::LogCapture log;
   Korvane::Singleton<EventEmitter>::Instance()->Emit(GMessage::GAME_FAIL_THREE_TIMES);

@@ -60,21 +60,9 @@ class PlayTest : public gameui_test::GameUiTest {
   /// The real assets plus plain windows at these paths ("UI/UIShop" ...); `extra` adds components
   /// (JSON objects, comma-separated) to every stand-in.
   void WithStandIns(std::initializer_list<const char*> paths, const std::string& extra = "") {
-    namespace fs = std::filesystem;
-    const fs::path real = assetsDir();
-    for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "UI")
-        fs::create_directory_symlink(entry.path(), overlay / entry.path().filename());
-    fs::create_directories(overlay / "UI");
-    for (const auto& entry : fs::directory_iterator(real / "UI")) {
-      const fs::path to = overlay / "UI" / entry.path().filename();
-      if (entry.is_directory())
-        fs::create_directory_symlink(entry.path(), to);
-      else
-        fs::create_symlink(entry.path(), to);
-    }
+    LinkAssetsBut(paths);
     for (const char* path : paths) {
-      const std::string name = fs::path(path).filename().string();
+      const std::string name = std::filesystem::path(path).filename().string();
       storage_testing::WriteBytes(overlay / (std::string(path) + ".prefab.json"),
                                   "{\"name\": \"" + name + "\", \"layer\": \"UI\", \"components\": [" +
                                       "{\"type\": \"RectTransform\", \"anchorMin\": [0, 0], \"anchorMax\": [1, 1]," +
@@ -82,6 +70,34 @@ class PlayTest : public gameui_test::GameUiTest {
                                       (extra.empty() ? "" : ", " + extra) + "]}");
     }
     UseAssets(overlay.path());
+  }
+  /// The real assets without the windows at these paths.
+  void Without(std::initializer_list<const char*> paths) {
+    LinkAssetsBut(paths);
+    UseAssets(overlay.path());
+  }
+  /// Links every real asset into the overlay except the windows at these paths.
+  void LinkAssetsBut(std::initializer_list<const char*> paths) {
+    namespace fs = std::filesystem;
+    const fs::path real = assetsDir();
+    // A second overlay in one test starts afresh; removing a link leaves what it points at.
+    for (const auto& entry : fs::directory_iterator(overlay.path())) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(real))
+      if (entry.path().filename() != "UI")
+        fs::create_directory_symlink(entry.path(), overlay / entry.path().filename());
+    fs::create_directories(overlay / "UI");
+    for (const auto& entry : fs::directory_iterator(real / "UI")) {
+      // A stand-in replaces the real window; a link would write the stand-in through to the asset.
+      bool left = false;
+      for (const char* path : paths)
+        left |= fs::path(std::string(path) + ".prefab.json").filename() == entry.path().filename();
+      if (left) continue;
+      const fs::path to = overlay / "UI" / entry.path().filename();
+      if (entry.is_directory())
+        fs::create_directory_symlink(entry.path(), to);
+      else
+        fs::create_symlink(entry.path(), to);
+    }
   }
 
   /// The level as stored, read by the level manager.

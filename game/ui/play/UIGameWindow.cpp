@@ -113,6 +113,8 @@ void UIGameWindow::OnStartGame() {
   for (engine::ui::Button* b : {achievementBtn.get(), rankBtn.get()})
     if (b) play_windows::SlideBy(b->GetComponent<engine::ui::RectTransform>(), {kButtonSlide, 0.0f}, kSlideSeconds);
   AdManager::Instance()->ShowBanner();
+  if (holdGauge) holdGauge->Activate();
+  if (operationViewer) operationViewer->Activate();
   if (LevelManager::Instance()->ShownCurrentLevel() >= AUTO_PROP_PANEL_LEVEL && !AUTO_APPEAR_PROP_PANEL)
     OnPropButtonClicked();
 }
@@ -166,4 +168,6 @@ void UIGameWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("maxScoreTxt", maxScoreTxt);
   v.Field("progressRateTxt", progressRateTxt);
   v.Field("targetProgressRate", targetProgressRate);
+  v.Field("holdGauge", holdGauge);
+  v.Field("operationViewer", operationViewer);
 }

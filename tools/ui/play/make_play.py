@@ -242,6 +242,7 @@ SHADE = [0.08, 0.1, 0.22, 0.62]
 
 # Text ids of the locale tables.
 HOLD_TO_DRIVE, GARAGE, SHOP, SETTINGS, TASKS, PLAY = 1, 4, 18, 20, 70, 3000
+RELEASE_TO_STOP = 2
 
 
 def wallet_item(name, icon, x, with_cooldown=False, root="ResourcePanel/"):
@@ -362,9 +363,12 @@ def ui_game():
         fill_parent(),
         {"type": "UIGameWindow", "propBtn": "PropBtn", "achievementBtn": "AchievementBtn", "rankBtn": "RankBtn",
          "progressGraphic": "HUD/Track/Fill", "progressTxt": "HUD/ScoreBack/Score", "levelTxt": "HUD/Level/Text",
-         "maxScoreTxt": "HUD/ScoreBack/Best", "progressRateTxt": "HUD/Track/Rate"},
+         "maxScoreTxt": "HUD/ScoreBack/Best", "progressRateTxt": "HUD/Track/Rate",
+         "holdGauge": "HoldGauge", "operationViewer": "OperationViewer"},
     ], [
         press,
+        hold_gauge(),
+        operation_viewer(),
         hud,
         node("Prop", [at((0, 1), (110, -590), (130, 130))]),
         side_button("AchievementBtn", "btn_record", right, (-100, 380)),
@@ -374,6 +378,31 @@ def ui_game():
             node("Icon", [centred((0, 6), (100, 100)), image(SPRITE + "prop_magnet")]),
         ]),
     ])
+
+
+def hold_gauge():
+    """The bar that follows the car and charges while the finger is held; full, it powers the car up."""
+    return node("HoldGauge", [centred((0, -300), (240, 44)), image(SPRITE + "track", **PILL),
+                              {"type": "HoldGauge", "fillArea": "HoldGauge/Fill"}], [
+        node("Fill", [fill_parent(12), image("UI/Sprites/white", color="#FFC531", imageType="Filled",
+                                              fillMethod="Horizontal", fillOrigin=0, fillAmount=0.1),
+                      {"type": "ImageParts"}]),
+    ], active=False)
+
+
+def operation_viewer():
+    """The press-and-lift hint of a run's first seconds, low on the screen below the car."""
+    def phrase(name, value, y, language_id):
+        return node(name, [centred((0, y), (760, 80)), text(value, 54), localized(language_id),
+                           {"type": "TextParts"}])
+    return node("OperationViewer", [at((0.5, 0), (0, 300), (800, 420)),
+                                    {"type": "TapAndHoldOperationViewer", "repeatCount": 2}], [
+        node("Circle", [centred((0, 230), (170, 170)), image(SPRITE + "ring", color=[1, 1, 1, 0.9]),
+                        {"type": "ImageParts"}]),
+        node("Finger", [centred((26, 190), (170, 170)), image(SPRITE + "finger"), {"type": "ImageParts"}]),
+        phrase("TapAndHoldText", "Hold to drive", 60, HOLD_TO_DRIVE),
+        phrase("ReleaseText", "Release to stop", -20, RELEASE_TO_STOP),
+    ], active=False)
 
 
 def prop_countdown():
