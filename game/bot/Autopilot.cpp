@@ -18,18 +18,20 @@
 #include "game/player/PlayerProvider.h"
 #include "game/services/AdPanel.h"
 #include "game/stage/BaseFloor.h"
+#include "game/ui/guide/UIGuideWindow.h"
+#include "game/ui/prop/UIPropWindow.h"
 
 namespace bot {
 
 namespace {
 
-constexpr int kSettleFrames = 30;     // half a second between presses on windows
+constexpr int kSettleFrames = 30;  // half a second between presses on windows
 constexpr int kMinLiftFrames = 4;
 constexpr int kLookEvery = 5;
-constexpr float kLookAhead = 45.0f;   // path length handed to the planner
-constexpr float kTeleport = 3.0f;     // this far from where it was expected: a vehicle reused by its pool
+constexpr float kLookAhead = 45.0f;  // path length handed to the planner
+constexpr float kTeleport = 3.0f;    // this far from where it was expected: a vehicle reused by its pool
 constexpr float kFirstGuessSpeed = 8.0f;
-constexpr float kMotionWindow = 0.1f;  // seconds of watching that make a speed
+constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
 constexpr float kMemorySeconds = 1.5f;  // how long a vehicle out of sight is still reckoned with
 
 uint32_t TrafficMask() {
@@ -50,6 +52,7 @@ Autopilot::Autopilot(engine::World&) {}
 
 void Autopilot::SceneUnloading() {
   tracks_.clear();
+  propTaken_ = false;
   nextActionFrame_ = engine::Time::frameCount() + kSettleFrames;
 }
 
@@ -61,6 +64,7 @@ void Autopilot::FrameEnd() {
     return;
   }
   if (releaseAtFrame_ >= 0) return;
+  if (HandleProps()) return;
   GameManager* game = GameManager::Peek();
   PlayerProvider* player = game ? game->Player() : nullptr;
   if (game && game->IsPlayingGame() && player && player->MyState() == Korvane::ActorState::State::Operational) {
@@ -89,6 +93,36 @@ bool Autopilot::HandleAdvert() {
   if (panel->countdown && panel->countdown->activeInHierarchy()) return true;
   if (frame < advertSeenFrame_ + kSettleFrames || frame < nextActionFrame_) return true;
   if (auto close = ScreenReader::Reachable(panel->closeBtn ? panel->closeBtn->gameObject() : nullptr))
+    Tap(close->screen);
+  return true;
+}
+
+bool Autopilot::HandleProps() {
+  UIPropWindow* window = nullptr;
+  for (UIPropWindow* w : ScreenReader::OnCanvases<UIPropWindow>()) window = w;
+  if (!window) return false;
+  if (fingerDown_) SetFinger(false, DrivePoint());
+  const int frame = engine::Time::frameCount();
+  if (frame < nextActionFrame_) return true;
+  // A hint over the window points at what to press: follow it.
+  for (UIGuideWindow* guide : ScreenReader::OnCanvases<UIGuideWindow>())
+    if (auto area = ScreenReader::Reachable(guide->fingerArea ? guide->fingerArea->gameObject() : nullptr)) {
+      Tap(area->screen);
+      propTaken_ = true;
+      return true;
+    }
+  if (!propTaken_) {
+    propTaken_ = true;
+    for (int row = 1; row < static_cast<int>(window->useToggleList.size()); ++row) {
+      engine::ui::Toggle* use = window->useToggleList[row].get();
+      if (!use || window->IsMaskShown(row) || window->IsOn(row)) continue;
+      if (auto at = ScreenReader::Reachable(use->gameObject())) {
+        Tap(at->screen);
+        return true;
+      }
+    }
+  }
+  if (auto close = ScreenReader::Reachable(window->closeBtn ? window->closeBtn->gameObject() : nullptr))
     Tap(close->screen);
   return true;
 }
@@ -176,7 +210,8 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     const engine::Bounds b = c->bounds();
     if (!OnScreen(b.center)) continue;
     Track& t = TrackOf(c);
-    const bool known = t.seenFrame > 0 && glm::length(b.center - (t.center + t.velocity * (now - t.seenTime))) < kTeleport;
+    const bool known =
+        t.seenFrame > 0 && glm::length(b.center - (t.center + t.velocity * (now - t.seenTime))) < kTeleport;
     if (!known) {
       // Just come into sight: a vehicle is taken to drive the way it points until its motion shows.
       engine::Vector3 facing = c->gameObject()->layer() == wrecks ? engine::Vector3(0.0f) : c->transform()->forward();

@@ -175,7 +175,7 @@ def ui_prop():
         {"type": "UIPropWindow", "stockTxtList": lists("/Icon/Stock/Text"), "priceTxtList": lists("/Buy/Price"),
          "buyBtnList": lists("/Buy"), "useToggleList": lists("/Use"), "selectedList": lists("/Selected"),
          "maskList": lists("/Mask"), "closeBtn": "Panel/Close", "autoShowToggle": "Panel/AutoShow",
-         "rowList": lists(""), "normalBg": SPRITE + "toggle_off", "chooseBg": SPRITE + "toggle_on"},
+         "rowList": lists("") + ["Panel/AutoShow"], "normalBg": SPRITE + "toggle_off", "chooseBg": SPRITE + "toggle_on"},
     ], [panel])
 
 
