@@ -100,17 +100,20 @@ bool Autopilot::HandleAdvert() {
 bool Autopilot::HandleProps() {
   UIPropWindow* window = nullptr;
   for (UIPropWindow* w : ScreenReader::OnCanvases<UIPropWindow>()) window = w;
-  if (!window) return false;
+  UIGuideWindow* guide = nullptr;
+  for (UIGuideWindow* g : ScreenReader::OnCanvases<UIGuideWindow>()) guide = g;
+  if (!window && !guide) return false;
   if (fingerDown_) SetFinger(false, DrivePoint());
   const int frame = engine::Time::frameCount();
   if (frame < nextActionFrame_) return true;
-  // A hint over the window points at what to press: follow it.
-  for (UIGuideWindow* guide : ScreenReader::OnCanvases<UIGuideWindow>())
+  // A hint points at what to press: follow it.
+  if (guide) {
     if (auto area = ScreenReader::Reachable(guide->fingerArea ? guide->fingerArea->gameObject() : nullptr)) {
       Tap(area->screen);
-      propTaken_ = true;
-      return true;
+      if (window) propTaken_ = true;
     }
+    return true;
+  }
   if (!propTaken_) {
     propTaken_ = true;
     for (int row = 1; row < static_cast<int>(window->useToggleList.size()); ++row) {

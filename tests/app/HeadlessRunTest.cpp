@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -86,7 +86,8 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 
   RunResult again = Exec("--headless --input " + recording + " --data-dir " + replay + clock);
   ASSERT_EQ(again.status, 0) << again.out;
-  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played)) << "the recorded finger plays the same run";
+  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played))
+      << "the recorded finger plays the same run";
 
   // The save holds what was won: a later start carries on from there.
   RunResult resumed = Exec("--headless --frames 30 --report --data-dir " + saves);
@@ -102,8 +103,10 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 //   crossway --headless --bot --record tests/app/data/window_tour.json --seed 3
 //            --clock 2026-12-22T10:00:00Z --frames 8400 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
-                     "--frames 8400 --report --data-dir " + DataDir() + "/tour");
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA
+                     "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
+                     "--frames 8400 --report --data-dir " +
+                     DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
   ASSERT_TRUE(tour.is_object()) << r.out;
@@ -115,6 +118,24 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
   EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIContinue"}))
       << "each window once, in order of first opening";
+}
+
+// A level failed three times: its guide points at the prop button, the prop window opens from it
+// and buys and switches props on with the gold an earlier session earned.
+TEST(HeadlessRunTest, AScriptedFingerFailsThreeTimesAndFollowsTheGuideToThePropWindow) {
+  const std::string saves = DataDir() + "/props";
+  Exec("--headless --bot --seed 3 --clock 2026-12-22T10:00:00Z --frames 9000 --data-dir " + saves);
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA
+                     "/prop_tour.json --seed 3 --clock 2026-12-22T12:00:00Z "
+                     "--level 4 --frames 4600 --report --data-dir " +
+                     saves);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json tour = LastJsonLine(r.out);
+  ASSERT_TRUE(tour.is_object()) << r.out;
+  EXPECT_EQ(tour["restarts"], 3) << tour;
+  EXPECT_EQ(tour["windowsOpened"],
+            nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIContinue", "UI/UIGuide", "UI/UIProp"}))
+      << "the guide comes after the third failure, and the prop window from it";
 }
 
 // A level of either list can be started directly; the report counts the floors passed by kind,

@@ -168,10 +168,8 @@ void UIPropWindow::ShowInvincibleGuide() {
   PropButtonGuide setup;
   const int row = RowOf(PropType::Invincible);
   if (auto* stock = At(stockTxtList, row)) {
-    const engine::Vector2 world = WorldCentre(stock->transform());
-    engine::Vector2 local = world;
-    if (auto* rt = guide->GetComponent<engine::ui::RectTransform>()) local = rt->WorldToLocal(world);
-    setup.fingerPosition = local + engine::Vector2(kGuideOffsetX, kGuideOffsetY);
+    // The guide fills the canvas and is not laid out yet: canvas units are its own.
+    setup.fingerPosition = WorldCentre(stock->transform()) + engine::Vector2(kGuideOffsetX, kGuideOffsetY);
   }
   setup.useMask = false;
   setup.pulseArea = true;

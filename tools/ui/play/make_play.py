@@ -178,6 +178,13 @@ def finger(size=160):
                                box(116, 92, 126, 120, 5), segment(50, 112, 32, 94, 12)), hex_color("#FFE2C4"))])
 
 
+def guide_ring(size=192):
+    """The highlight the guide lays over a control: a bright double ring."""
+    c = size / 2
+    return paint(size, [(ring_shape(c, c, c - 12, 20), (1, 0.9, 0.4, 0.4)), (ring_shape(c, c, c - 16, 9), GOLD),
+                        (ring_shape(c, c, c - 16, 3), WHITE)])
+
+
 def pill(size=64):
     return rounded(size, size / 2 - 1, WHITE)
 
@@ -209,7 +216,7 @@ def sprites():
         "prop_double": double_coin(),
         "prop_invincible": shield(),
         "finger": finger(),
-        "guide_main": finger(),
+        "guide_main": guide_ring(),
         "pill": pill(),
         "track": track(),
         "ring": solid_ring(),
