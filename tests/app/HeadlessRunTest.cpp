@@ -116,7 +116,9 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_GE(tour["levelsCleared"], 2) << tour;
   EXPECT_EQ(tour["level"], tour["levelsCleared"]) << "next level pressed after each clear";
   EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
-  EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIContinue"}))
+  // From shown level 6 the prop window opens by itself as a run starts.
+  EXPECT_EQ(tour["windowsOpened"],
+            nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIProp", "UI/UIContinue"}))
       << "each window once, in order of first opening";
 }
 
@@ -170,7 +172,8 @@ TEST(HeadlessRunTest, ALevelOfEitherListStartsDirectlyAndItsFloorsAreCounted) {
 TEST(HeadlessRunTest, CrashedStartsSpendTheirOilUntilAStartIsRefused) {
   nlohmann::json script = nlohmann::json::array();
   constexpr int kCycle = 1400;
-  for (int start = 30; start < 13 * kCycle; start += kCycle) {
+  // One cycle more than the oil lasts, and one for the tap that closes the guide after the third crash.
+  for (int start = 30; start < 14 * kCycle; start += kCycle) {
     // Hold on the title to start and roll a little, lift, and later press restart.
     script.push_back({{"frame", start}, {"touch", "down"}, {"x", 540}, {"y", 900}});
     script.push_back({{"frame", start + 45}, {"touch", "up"}, {"x", 540}, {"y", 900}});
@@ -183,7 +186,7 @@ TEST(HeadlessRunTest, CrashedStartsSpendTheirOilUntilAStartIsRefused) {
   std::ofstream(file) << script.dump();
 
   RunResult r = Exec("--headless --input " + file + " --seed 7 --clock 2026-12-22T10:00:00Z --frames " +
-                     std::to_string(13 * kCycle) + " --report --data-dir " + dir);
+                     std::to_string(14 * kCycle) + " --report --data-dir " + dir);
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json run = LastJsonLine(r.out);
   ASSERT_TRUE(run.is_object()) << r.out;
