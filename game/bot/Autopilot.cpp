@@ -18,6 +18,7 @@
 #include "game/player/PlayerProvider.h"
 #include "game/services/AdPanel.h"
 #include "game/stage/BaseFloor.h"
+#include "game/stage/LevelManager.h"
 #include "game/ui/guide/UIGuideWindow.h"
 #include "game/ui/prop/UIPropWindow.h"
 
@@ -114,9 +115,13 @@ bool Autopilot::HandleProps() {
     }
     return true;
   }
-  if (!propTaken_) {
+  // Props are kept for a level that has already beaten the autopilot once.
+  const auto& fails = GameManager::LevelFailTimes();
+  const auto failed = fails.find(LevelManager::Instance()->CurrentLevel());
+  if (!propTaken_ && failed != fails.end() && failed->second > 0) {
     propTaken_ = true;
-    for (int row = 1; row < static_cast<int>(window->useToggleList.size()); ++row) {
+    // Invincibility first: a crash that does not end the run is worth the most to a careful driver.
+    for (int row = static_cast<int>(window->useToggleList.size()) - 1; row >= 0; --row) {
       engine::ui::Toggle* use = window->useToggleList[row].get();
       if (!use || window->IsMaskShown(row) || window->IsOn(row)) continue;
       if (auto at = ScreenReader::Reachable(use->gameObject())) {
@@ -125,6 +130,12 @@ bool Autopilot::HandleProps() {
       }
     }
   }
+  // Like a player who has seen it once, it asks the window not to open by itself again.
+  if (engine::ui::Toggle* autoShow = window->autoShowToggle.get(); autoShow && !autoShow->isOn())
+    if (auto at = ScreenReader::Reachable(autoShow->gameObject())) {
+      Tap(at->screen);
+      return true;
+    }
   if (auto close = ScreenReader::Reachable(window->closeBtn ? window->closeBtn->gameObject() : nullptr))
     Tap(close->screen);
   return true;
@@ -184,7 +195,9 @@ void Autopilot::Drive() {
   }
   if (car.path.size() == 1) car.path.push_back(pos + heading * kLookAhead);
   if (mover) {
-    car.speed = mover->CurrentSpeed();
+    // A powered-up car cruising at full speed moves faster than its speed curve says.
+    car.speed =
+        mover->IsMaxSpeed() && mover->IsPushing() ? static_cast<float>(mover->BaseMaxSpeed()) : mover->CurrentSpeed();
     car.maxSpeed = static_cast<float>(mover->BaseMaxSpeed());
     car.accelerate = car.maxSpeed / std::max(0.2f, mover->pushInfo.duration);
     // The stop curve eases in; plan with a slower stop than its average.

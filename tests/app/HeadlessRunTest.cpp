@@ -135,8 +135,10 @@ TEST(HeadlessRunTest, AScriptedFingerFailsThreeTimesAndFollowsTheGuideToThePropW
   const nlohmann::json tour = LastJsonLine(r.out);
   ASSERT_TRUE(tour.is_object()) << r.out;
   EXPECT_EQ(tour["restarts"], 3) << tour;
+  EXPECT_EQ(tour["crashes"], 3) << "the run with the props on ends at the goal: " << tour;
+  EXPECT_EQ(tour["levelsCleared"], 1) << tour;
   EXPECT_EQ(tour["windowsOpened"],
-            nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIContinue", "UI/UIGuide", "UI/UIProp"}))
+            nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIContinue", "UI/UIGuide", "UI/UIProp", "UI/UILevelClear"}))
       << "the guide comes after the third failure, and the prop window from it";
 }
 
