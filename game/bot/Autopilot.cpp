@@ -204,6 +204,12 @@ void Autopilot::Drive() {
     car.brake = 0.8f * car.maxSpeed / std::max(0.2f, mover->stopInfo.duration);
   }
 
+  // Time standing while the finger is down is the tutorial's stop point: it waits for the lift.
+  if (fingerDown_ && engine::Time::timeScale() < 0.5f) {
+    SetFinger(false, DrivePoint());
+    liftedUntilFrame_ = engine::Time::frameCount() + kMinLiftFrames;
+    return;
+  }
   See(seen_, pos, heading);
   verdict_ = Decide(car, seen_);
   const int frame = engine::Time::frameCount();

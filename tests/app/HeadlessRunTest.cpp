@@ -10,6 +10,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -100,11 +103,11 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 // A recorded tour of the windows: from the title into play, a crash and a revive through a
 // rewarded video, a second crash and a restart, then levels cleared with next level pressed.
 // Recorded by the autopilot; a change to how the game plays needs a new recording:
-//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 3
+//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 7
 //            --clock 2026-12-22T10:00:00Z --frames 8400 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA
-                     "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
+                     "/window_tour.json --seed 7 --clock 2026-12-22T10:00:00Z "
                      "--frames 8400 --report --data-dir " +
                      DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -140,6 +143,81 @@ TEST(HeadlessRunTest, AScriptedFingerFailsThreeTimesAndFollowsTheGuideToThePropW
   EXPECT_EQ(tour["windowsOpened"],
             nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIContinue", "UI/UIGuide", "UI/UIProp", "UI/UILevelClear"}))
       << "the guide comes after the third failure, and the prop window from it";
+}
+
+// A block of the lower right of a 540 x 960 picture: grass and trees beside the road, clear of
+// the hints, the gauge and the buttons. Its pixels and their mean brightness (0 to 255).
+struct Patch {
+  std::vector<uint8_t> rgb;
+  double brightness = 0.0;
+};
+Patch ReadPatch(const std::string& file) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  Patch p;
+  if (!engine::ReadPng(file, w, h, px) || w != 540 || h != 960) return p;
+  double sum = 0.0;
+  for (int y = 120; y < 320; ++y)
+    for (int x = 400; x < 540; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const uint8_t v = px[(static_cast<size_t>(y) * w + x) * 4 + c];
+        p.rgb.push_back(v);
+        sum += v;
+      }
+  p.brightness = p.rgb.empty() ? 0.0 : sum / static_cast<double>(p.rgb.size());
+  return p;
+}
+
+std::string TutorialRun(const std::string& script, const std::string& dir, std::initializer_list<int> frames) {
+  std::string shots;
+  for (int f : frames) shots += " --screenshot " + dir + "/f" + std::to_string(f) + ".png@" + std::to_string(f);
+  return "--headless --input " CROSSWAY_TEST_DATA "/" + script +
+         " --seed 1 --frames 2400 --size 540x960 --report --data-dir " + dir + shots;
+}
+
+// From a new save: holding through the stop point stands time still and darkens the scene until
+// the finger lifts; the car then brakes short of the street and crosses once it is clear.
+TEST(HeadlessRunTest, TheTutorialStopStandsTimeStillWhileHeldAndLiftingClearsTheWay) {
+  const std::string dir = DataDir() + "/tutorial";
+  std::filesystem::create_directories(dir);
+  RunResult r = Exec(TutorialRun("tutorial_hold.json", dir, {150, 200, 250, 300, 560}));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json run = LastJsonLine(r.out);
+  EXPECT_EQ(run["levelsCleared"], 1) << run;
+  EXPECT_EQ(run["crashes"], 0) << run;
+  const Patch moving1 = ReadPatch(dir + "/f150.png"), moving2 = ReadPatch(dir + "/f200.png");
+  const Patch frozen1 = ReadPatch(dir + "/f250.png"), frozen2 = ReadPatch(dir + "/f300.png");
+  const Patch after = ReadPatch(dir + "/f560.png");
+  ASSERT_FALSE(moving1.rgb.empty());
+  ASSERT_FALSE(frozen1.rgb.empty());
+  EXPECT_NE(moving1.rgb, moving2.rgb) << "driving toward the stop";
+  EXPECT_EQ(frozen1.rgb, frozen2.rgb) << "nothing moves while the finger stays down";
+  EXPECT_LT(frozen1.brightness, 0.75 * moving1.brightness) << "the scene darkens";
+  EXPECT_GT(after.brightness, 0.9 * moving1.brightness) << "and lightens again once the finger lifts";
+}
+
+// A player who held and lifted before the stop point has shown both gestures: no stop.
+TEST(HeadlessRunTest, HoldingAndLiftingBeforeTheStopPointSkipsIt) {
+  const std::string dir = DataDir() + "/tutorial-shown";
+  std::filesystem::create_directories(dir);
+  RunResult r = Exec(TutorialRun("tutorial_shown_early.json", dir, {150, 250, 300}));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json run = LastJsonLine(r.out);
+  EXPECT_EQ(run["levelsCleared"], 1) << run;
+  EXPECT_EQ(run["crashes"], 0) << run;
+  const Patch a = ReadPatch(dir + "/f250.png"), b = ReadPatch(dir + "/f300.png");
+  ASSERT_FALSE(a.rgb.empty());
+  EXPECT_NE(a.rgb, b.rgb) << "time runs on past the stop point";
+  EXPECT_GT(a.brightness, 0.9 * ReadPatch(dir + "/f150.png").brightness);
+}
+
+TEST(HeadlessRunTest, TheAutopilotClearsTheTutorialWithoutACrash) {
+  RunResult r = Exec("--headless --bot --seed 4 --frames 1500 --report --data-dir " + DataDir() + "/tutorial-bot");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json run = LastJsonLine(r.out);
+  EXPECT_GE(run["levelsCleared"], 1) << run;
+  EXPECT_EQ(run["crashes"], 0) << run;
+  EXPECT_EQ(run["floorsPassed"]["Tutorial_start"], 1) << run;
 }
 
 // A level of either list can be started directly; the report counts the floors passed by kind,
