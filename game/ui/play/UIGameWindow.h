@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -59,6 +60,7 @@ class UIGameWindow : public engine::Script<UIGameWindow, UIWindow> {
 
  private:
   void StopListening();
+  engine::Routine GuideOnceLaidOut();
   bool listening_ = false;
   // What the texts show now; -1 until the timer first writes them.
   int shownScore_ = -1;

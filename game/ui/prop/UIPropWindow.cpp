@@ -4,6 +4,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/flow/GameManager.h"
 #include "game/economy/PropManager.h"
@@ -11,6 +12,7 @@
 #include "game/localization/Localization.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITip.h"
+#include "game/ui/play/LayOut.h"
 #include "game/ui/play/PropButtonGuide.h"
 #include "game/ui/play/Templates.h"
 #include "game/ui/play/UIGameWindow.h"
@@ -168,6 +170,7 @@ void UIPropWindow::ShowInvincibleGuide() {
   PropButtonGuide setup;
   const int row = RowOf(PropType::Invincible);
   if (auto* stock = At(stockTxtList, row)) {
+    play_windows::LayOutDownTo(stock->transform());
     // The guide fills the canvas and is not laid out yet: canvas units are its own.
     setup.fingerPosition = WorldCentre(stock->transform()) + engine::Vector2(kGuideOffsetX, kGuideOffsetY);
   }
