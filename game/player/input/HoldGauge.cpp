@@ -99,6 +99,11 @@ void HoldGauge::SetCanvasPosition(engine::Vector2 at) {
 }
 
 void HoldGauge::Update() {
+  Follow();
+  AdvanceFill();
+}
+
+void HoldGauge::Follow() {
   if (!isActive || !playerProvider) return;
   if (const engine::Camera* cam = engine::Camera::main()) {
     const engine::Vector3 behind = playerProvider->MyWorldPos() + engine::Vector3(0.0f, 0.0f, -kFollowBehind);

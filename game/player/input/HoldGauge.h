@@ -36,6 +36,8 @@ class HoldGauge : public engine::Script<HoldGauge, Korvane::GaugeParts> {
 
  private:
   void Subscribe(PlayerProvider* p);
+  /// Follows the car and fills or drains with the finger.
+  void Follow();
   void Fill();
   float Aim() const;
   void Drain();
