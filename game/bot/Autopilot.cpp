@@ -20,18 +20,21 @@
 #include "game/stage/BaseFloor.h"
 #include "game/ui/shop/UIMysteryAwardWindow.h"
 #include "game/ui/shop/UIOpenBoxWindow.h"
+#include "game/stage/LevelManager.h"
+#include "game/ui/guide/UIGuideWindow.h"
+#include "game/ui/prop/UIPropWindow.h"
 
 namespace bot {
 
 namespace {
 
-constexpr int kSettleFrames = 30;     // half a second between presses on windows
+constexpr int kSettleFrames = 30;  // half a second between presses on windows
 constexpr int kMinLiftFrames = 4;
 constexpr int kLookEvery = 5;
-constexpr float kLookAhead = 45.0f;   // path length handed to the planner
-constexpr float kTeleport = 3.0f;     // this far from where it was expected: a vehicle reused by its pool
+constexpr float kLookAhead = 45.0f;  // path length handed to the planner
+constexpr float kTeleport = 3.0f;    // this far from where it was expected: a vehicle reused by its pool
 constexpr float kFirstGuessSpeed = 8.0f;
-constexpr float kMotionWindow = 0.1f;  // seconds of watching that make a speed
+constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
 constexpr float kMemorySeconds = 1.5f;  // how long a vehicle out of sight is still reckoned with
 
 uint32_t TrafficMask() {
@@ -52,6 +55,7 @@ Autopilot::Autopilot(engine::World&) {}
 
 void Autopilot::SceneUnloading() {
   tracks_.clear();
+  propTaken_ = false;
   nextActionFrame_ = engine::Time::frameCount() + kSettleFrames;
 }
 
@@ -63,6 +67,7 @@ void Autopilot::FrameEnd() {
     return;
   }
   if (releaseAtFrame_ >= 0) return;
+  if (HandleProps()) return;
   GameManager* game = GameManager::Peek();
   PlayerProvider* player = game ? game->Player() : nullptr;
   if (game && game->IsPlayingGame() && player && player->MyState() == Korvane::ActorState::State::Operational) {
@@ -120,6 +125,49 @@ bool Autopilot::HandleAward() {
   return true;
 }
 
+bool Autopilot::HandleProps() {
+  UIPropWindow* window = nullptr;
+  for (UIPropWindow* w : ScreenReader::OnCanvases<UIPropWindow>()) window = w;
+  UIGuideWindow* guide = nullptr;
+  for (UIGuideWindow* g : ScreenReader::OnCanvases<UIGuideWindow>()) guide = g;
+  if (!window && !guide) return false;
+  if (fingerDown_) SetFinger(false, DrivePoint());
+  const int frame = engine::Time::frameCount();
+  if (frame < nextActionFrame_) return true;
+  // A hint points at what to press: follow it.
+  if (guide) {
+    if (auto area = ScreenReader::Reachable(guide->fingerArea ? guide->fingerArea->gameObject() : nullptr)) {
+      Tap(area->screen);
+      if (window) propTaken_ = true;
+    }
+    return true;
+  }
+  // Props are kept for a level that has already beaten the autopilot once.
+  const auto& fails = GameManager::LevelFailTimes();
+  const auto failed = fails.find(LevelManager::Instance()->CurrentLevel());
+  if (!propTaken_ && failed != fails.end() && failed->second > 0) {
+    propTaken_ = true;
+    // Invincibility first: a crash that does not end the run is worth the most to a careful driver.
+    for (int row = static_cast<int>(window->useToggleList.size()) - 1; row >= 0; --row) {
+      engine::ui::Toggle* use = window->useToggleList[row].get();
+      if (!use || window->IsMaskShown(row) || window->IsOn(row)) continue;
+      if (auto at = ScreenReader::Reachable(use->gameObject())) {
+        Tap(at->screen);
+        return true;
+      }
+    }
+  }
+  // Like a player who has seen it once, it asks the window not to open by itself again.
+  if (engine::ui::Toggle* autoShow = window->autoShowToggle.get(); autoShow && !autoShow->isOn())
+    if (auto at = ScreenReader::Reachable(autoShow->gameObject())) {
+      Tap(at->screen);
+      return true;
+    }
+  if (auto close = ScreenReader::Reachable(window->closeBtn ? window->closeBtn->gameObject() : nullptr))
+    Tap(close->screen);
+  return true;
+}
+
 bool Autopilot::HandleWindows() {
   const int frame = engine::Time::frameCount();
   GameManager* game = GameManager::Peek();
@@ -174,13 +222,21 @@ void Autopilot::Drive() {
   }
   if (car.path.size() == 1) car.path.push_back(pos + heading * kLookAhead);
   if (mover) {
-    car.speed = mover->CurrentSpeed();
+    // A powered-up car cruising at full speed moves faster than its speed curve says.
+    car.speed =
+        mover->IsMaxSpeed() && mover->IsPushing() ? static_cast<float>(mover->BaseMaxSpeed()) : mover->CurrentSpeed();
     car.maxSpeed = static_cast<float>(mover->BaseMaxSpeed());
     car.accelerate = car.maxSpeed / std::max(0.2f, mover->pushInfo.duration);
     // The stop curve eases in; plan with a slower stop than its average.
     car.brake = 0.8f * car.maxSpeed / std::max(0.2f, mover->stopInfo.duration);
   }
 
+  // Time standing while the finger is down is the tutorial's stop point: it waits for the lift.
+  if (fingerDown_ && engine::Time::timeScale() < 0.5f) {
+    SetFinger(false, DrivePoint());
+    liftedUntilFrame_ = engine::Time::frameCount() + kMinLiftFrames;
+    return;
+  }
   See(seen_, pos, heading);
   verdict_ = Decide(car, seen_);
   const int frame = engine::Time::frameCount();
@@ -203,7 +259,8 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     const engine::Bounds b = c->bounds();
     if (!OnScreen(b.center)) continue;
     Track& t = TrackOf(c);
-    const bool known = t.seenFrame > 0 && glm::length(b.center - (t.center + t.velocity * (now - t.seenTime))) < kTeleport;
+    const bool known =
+        t.seenFrame > 0 && glm::length(b.center - (t.center + t.velocity * (now - t.seenTime))) < kTeleport;
     if (!known) {
       // Just come into sight: a vehicle is taken to drive the way it points until its motion shows.
       engine::Vector3 facing = c->gameObject()->layer() == wrecks ? engine::Vector3(0.0f) : c->transform()->forward();

@@ -32,6 +32,8 @@ class Autopilot : public engine::WorldSystem {
  private:
   bool HandleAdvert();
   bool HandleAward();
+  /// The prop window and its hint: switches one prop on when there is stock, then closes.
+  bool HandleProps();
   bool HandleWindows();
   bool HandleTitle();
   void Drive();
@@ -61,10 +63,11 @@ class Autopilot : public engine::WorldSystem {
   bool fingerDown_ = false;
   int releaseAtFrame_ = -1;  // a tap lifts the finger in this frame
   engine::Vector2 tapPoint_{0.0f};
-  int nextActionFrame_ = 0;   // UI taps wait for windows to settle
+  int nextActionFrame_ = 0;  // UI taps wait for windows to settle
   int advertSeenFrame_ = -1;
   int liftedUntilFrame_ = 0;  // a lift is kept for a few frames, so the car really slows
   int taps_ = 0;
+  bool propTaken_ = false;  // one prop a level is enough
 };
 
 }  // namespace bot

@@ -113,8 +113,14 @@ void PlayerProvider::UpdateOperationState(TouchInfo touchInfo, engine::Vector2 n
 
 void PlayerProvider::OnCollideEnter(engine::GameObject* coll) {
   if (!coll || !PlayerHooks::IsPlayingGame() || MyState() == Korvane::ActorState::State::Ignore) return;
-  if (PlayerHooks::IsUseInvincible() || !coll->CompareTag("Obstacle")) return;
-  if (Korvane::MapObject* opp = MapObjectOf(coll)) OnCollide(opp);
+  if (!coll->CompareTag("Obstacle")) return;
+  Korvane::MapObject* opp = MapObjectOf(coll);
+  if (PlayerHooks::IsUseInvincible()) {
+    // The invincible car throws the vehicle off the road rather than being shoved off it.
+    if (opp) opp->Lanch();
+    return;
+  }
+  if (opp) OnCollide(opp);
 }
 
 void PlayerProvider::OnCollide(Korvane::MapObject* opp) {

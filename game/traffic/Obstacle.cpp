@@ -126,7 +126,8 @@ void Obstacle::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Obstacle::Crash(engine::Transform* opp) {
-  if (isCrash) return;
+  // A vehicle on its way off the road takes no crash of its own.
+  if (isCrash || isThrown) return;
   isCrash = true;
   Stop(opp);
   if (myFloor) myFloor->OnCrash();

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
 
 namespace {
 
@@ -18,8 +21,8 @@ struct RunResult {
   std::string out;
 };
 
-RunResult Exec(const std::string& args) {
-  std::string cmd = std::string(CROSSWAY_BINARY) + " " + args + " 2>&1";
+RunResult Exec(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + (env.empty() ? "" : " ") + std::string(CROSSWAY_BINARY) + " " + args + " 2>&1";
   RunResult r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -90,7 +93,8 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 
   RunResult again = Exec("--headless --input " + recording + " --data-dir " + replay + clock);
   ASSERT_EQ(again.status, 0) << again.out;
-  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played)) << "the recorded finger plays the same run";
+  EXPECT_EQ(WithoutMeasurements(LastJsonLine(again.out)), WithoutMeasurements(played))
+      << "the recorded finger plays the same run";
 
   // The save holds what was won: a later start carries on from there.
   RunResult resumed = Exec("--headless --frames 30 --report --data-dir " + saves);
@@ -104,11 +108,11 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 // rewarded video, a second crash and a restart, then levels cleared with next level pressed and
 // the mystery award's free draw taken at the fifth.
 // Recorded by the autopilot; a change to how the game plays needs a new recording:
-//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 1
-//            --clock 2026-12-22T10:00:00Z --frames 8400 --data-dir <fresh folder>
+//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 10
+//            --clock 2026-12-22T10:00:00Z --frames 14000 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 1 --clock 2026-12-22T10:00:00Z "
-                     "--frames 8400 --report --data-dir " + DataDir() + "/tour");
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 10 --clock 2026-12-22T10:00:00Z "
+                     "--frames 14000 --report --data-dir " + DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
   ASSERT_TRUE(tour.is_object()) << r.out;
@@ -118,9 +122,110 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_GE(tour["levelsCleared"], 2) << tour;
   EXPECT_EQ(tour["level"], tour["levelsCleared"]) << "next level pressed after each clear";
   EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
+  // From shown level 6 the prop window opens by itself as a run starts.
   EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIMysteryAward",
-                                                   "UI/UIOpenBox", "UI/UIContinue"}))
+                                                   "UI/UIOpenBox", "UI/UIProp", "UI/UIContinue"}))
       << "each window once, in order of first opening";
+}
+
+// A level failed three times: its guide points at the prop button, the prop window opens from it
+// and buys and switches props on with the gold an earlier session earned.
+TEST(HeadlessRunTest, AScriptedFingerFailsThreeTimesAndFollowsTheGuideToThePropWindow) {
+  const std::string saves = DataDir() + "/props";
+  Exec("--headless --bot --seed 3 --clock 2026-12-22T10:00:00Z --frames 9000 --data-dir " + saves);
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA
+                     "/prop_tour.json --seed 3 --clock 2026-12-22T12:00:00Z "
+                     "--level 4 --frames 4600 --report --data-dir " +
+                     saves);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json tour = LastJsonLine(r.out);
+  ASSERT_TRUE(tour.is_object()) << r.out;
+  EXPECT_EQ(tour["restarts"], 3) << tour;
+  EXPECT_EQ(tour["crashes"], 3) << "the run with the props on ends at the goal: " << tour;
+  EXPECT_EQ(tour["levelsCleared"], 1) << tour;
+  EXPECT_EQ(tour["windowsOpened"],
+            nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIContinue", "UI/UIGuide", "UI/UIProp", "UI/UILevelClear",
+                                   "UI/UIMysteryAward"}))
+      << "the guide comes after the third failure, and the prop window from it";
+}
+
+// A block of the lower right of a 540 x 960 picture: grass and trees beside the road, clear of
+// the hints, the gauge and the buttons. Its pixels and their mean brightness (0 to 255).
+struct Patch {
+  std::vector<uint8_t> rgb;
+  double brightness = 0.0;
+};
+Patch ReadPatch(const std::string& file) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  Patch p;
+  if (!engine::ReadPng(file, w, h, px) || w != 540 || h != 960) return p;
+  double sum = 0.0;
+  for (int y = 120; y < 320; ++y)
+    for (int x = 400; x < 540; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const uint8_t v = px[(static_cast<size_t>(y) * w + x) * 4 + c];
+        p.rgb.push_back(v);
+        sum += v;
+      }
+  p.brightness = p.rgb.empty() ? 0.0 : sum / static_cast<double>(p.rgb.size());
+  return p;
+}
+
+// Runs that draw load Mesa's driver, which unloads at exit and is then reported as a leak from an
+// unknown module under the sanitizers; the leak check of those runs is left to the test binaries.
+constexpr const char* kRendering = "ASAN_OPTIONS=detect_leaks=0";
+
+std::string TutorialRun(const std::string& script, const std::string& dir, std::initializer_list<int> frames) {
+  std::string shots;
+  for (int f : frames) shots += " --screenshot " + dir + "/f" + std::to_string(f) + ".png@" + std::to_string(f);
+  return "--headless --input " CROSSWAY_TEST_DATA "/" + script +
+         " --seed 1 --frames 2400 --size 540x960 --report --data-dir " + dir + shots;
+}
+
+// From a new save: holding through the stop point stands time still and darkens the scene until
+// the finger lifts; the car then brakes short of the street and crosses once it is clear.
+TEST(HeadlessRunTest, TheTutorialStopStandsTimeStillWhileHeldAndLiftingClearsTheWay) {
+  const std::string dir = DataDir() + "/tutorial";
+  std::filesystem::create_directories(dir);
+  RunResult r = Exec(TutorialRun("tutorial_hold.json", dir, {150, 200, 250, 300, 560}), kRendering);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json run = LastJsonLine(r.out);
+  EXPECT_EQ(run["levelsCleared"], 1) << run;
+  EXPECT_EQ(run["crashes"], 0) << run;
+  const Patch moving1 = ReadPatch(dir + "/f150.png"), moving2 = ReadPatch(dir + "/f200.png");
+  const Patch frozen1 = ReadPatch(dir + "/f250.png"), frozen2 = ReadPatch(dir + "/f300.png");
+  const Patch after = ReadPatch(dir + "/f560.png");
+  ASSERT_FALSE(moving1.rgb.empty());
+  ASSERT_FALSE(frozen1.rgb.empty());
+  EXPECT_NE(moving1.rgb, moving2.rgb) << "driving toward the stop";
+  EXPECT_EQ(frozen1.rgb, frozen2.rgb) << "nothing moves while the finger stays down";
+  EXPECT_LT(frozen1.brightness, 0.75 * moving1.brightness) << "the scene darkens";
+  EXPECT_GT(after.brightness, 0.9 * moving1.brightness) << "and lightens again once the finger lifts";
+}
+
+// A player who held and lifted before the stop point has shown both gestures: no stop.
+TEST(HeadlessRunTest, HoldingAndLiftingBeforeTheStopPointSkipsIt) {
+  const std::string dir = DataDir() + "/tutorial-shown";
+  std::filesystem::create_directories(dir);
+  RunResult r = Exec(TutorialRun("tutorial_shown_early.json", dir, {150, 250, 300}), kRendering);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json run = LastJsonLine(r.out);
+  EXPECT_EQ(run["levelsCleared"], 1) << run;
+  EXPECT_EQ(run["crashes"], 0) << run;
+  const Patch a = ReadPatch(dir + "/f250.png"), b = ReadPatch(dir + "/f300.png");
+  ASSERT_FALSE(a.rgb.empty());
+  EXPECT_NE(a.rgb, b.rgb) << "time runs on past the stop point";
+  EXPECT_GT(a.brightness, 0.9 * ReadPatch(dir + "/f150.png").brightness);
+}
+
+TEST(HeadlessRunTest, TheAutopilotClearsTheTutorialWithoutACrash) {
+  RunResult r = Exec("--headless --bot --seed 4 --frames 1500 --report --data-dir " + DataDir() + "/tutorial-bot");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const nlohmann::json run = LastJsonLine(r.out);
+  EXPECT_GE(run["levelsCleared"], 1) << run;
+  EXPECT_EQ(run["crashes"], 0) << run;
+  EXPECT_EQ(run["floorsPassed"]["Tutorial_start"], 1) << run;
 }
 
 // A level of either list can be started directly; the report counts the floors passed by kind,
@@ -155,7 +260,8 @@ TEST(HeadlessRunTest, ALevelOfEitherListStartsDirectlyAndItsFloorsAreCounted) {
 TEST(HeadlessRunTest, CrashedStartsSpendTheirOilUntilAStartIsRefused) {
   nlohmann::json script = nlohmann::json::array();
   constexpr int kCycle = 1400;
-  for (int start = 30; start < 13 * kCycle; start += kCycle) {
+  // One cycle more than the oil lasts, and one for the tap that closes the guide after the third crash.
+  for (int start = 30; start < 14 * kCycle; start += kCycle) {
     // Hold on the title to start and roll a little, lift, and later press restart.
     script.push_back({{"frame", start}, {"touch", "down"}, {"x", 540}, {"y", 900}});
     script.push_back({{"frame", start + 45}, {"touch", "up"}, {"x", 540}, {"y", 900}});
@@ -168,7 +274,7 @@ TEST(HeadlessRunTest, CrashedStartsSpendTheirOilUntilAStartIsRefused) {
   std::ofstream(file) << script.dump();
 
   RunResult r = Exec("--headless --input " + file + " --seed 7 --clock 2026-12-22T10:00:00Z --frames " +
-                     std::to_string(13 * kCycle) + " --report --data-dir " + dir);
+                     std::to_string(14 * kCycle) + " --report --data-dir " + dir);
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json run = LastJsonLine(r.out);
   ASSERT_TRUE(run.is_object()) << r.out;

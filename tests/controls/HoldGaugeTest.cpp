@@ -81,6 +81,26 @@ TEST_F(Hold, HoldingFillsToPowerUpAndReleasingDrainsBackToNormal) {
   EXPECT_NEAR(gauge->FillAmount(), 0.1f, 1e-4f);
 }
 
+TEST_F(Hold, AFullGaugeDoesNotPowerUpAgainAndAnEmptyOneDoesNotTurnNormalAgain) {
+  int powerUps = 0, normals = 0;
+  provider->onPowerUpAction.Add([&] { ++powerUps; });
+  provider->onBecomeNormalAction.Add([&] { ++normals; });
+  Press();
+  ASSERT_GT(FramesUntil(PlayerState::Mode::PowerUp, 600), 0);
+  Frames(30);
+  ASSERT_NEAR(gauge->FillAmount(), 0.9f, 1e-4f);
+  // The mode drops back while the gauge stays full (as a wall would do it): holding on must not
+  // power the car up a second time.
+  provider->BecomeNormal();
+  Frames(120);
+  EXPECT_EQ(powerUps, 1);
+  EXPECT_EQ(provider->MyMode(), PlayerState::Mode::Normal);
+  Lift();
+  Frames(300);
+  EXPECT_EQ(normals, 1) << "draining to empty in normal mode raises nothing more";
+  EXPECT_NEAR(gauge->FillAmount(), 0.1f, 1e-4f);
+}
+
 TEST_F(Hold, ACrashOrTheGoalEmptiesAndStopsItAndAContinueRestartsIt) {
   Press();
   Frames(60);

@@ -48,23 +48,35 @@ TEST_F(PlayerProviderTest, AnObstacleCrashPassesTheSpeedBeforeAnyHandlerStopsThe
   EXPECT_EQ(events.wall + events.submerged, 0);
 }
 
+/// Counts the throws an invincible car gives it.
+class ThrownObstacle : public engine::Script<ThrownObstacle, Korvane::MapObject> {
+ public:
+  int launches = 0;
+  void Lanch() override { ++launches; }
+};
+
 TEST_F(PlayerProviderTest, ContactsThatDoNotCrash) {
   struct Case {
     const char* what;
     bool playing, invincible;
     const char* tag;
+    int launches;  // an invincible car throws the vehicle off the road
   };
-  for (const Case c : {Case{"not playing", false, false, "Obstacle"}, Case{"invincible", true, true, "Obstacle"},
-                       Case{"not traffic", true, false, "Untagged"}}) {
+  for (const Case c : {Case{"not playing", false, false, "Obstacle", 0}, Case{"invincible", true, true, "Obstacle", 1},
+                       Case{"not traffic", true, false, "Untagged", 0}}) {
     SCOPED_TRACE(c.what);
     BuildRoad(12);
     MakeCar();
     playing = c.playing;
     invincible = c.invincible;
-    Korvane::MapObject* opp = MakeObstacle(car->MyWorldPos() + Vector3(3, 0, 0));
-    opp->gameObject()->setTag(c.tag);
-    car->OnCollideEnter(opp->gameObject());
+    auto* go = engine::GameObject::Create("Obstacle");
+    go->setTag(c.tag);
+    go->transform()->setPosition(car->MyWorldPos() + Vector3(3, 0, 0));
+    go->AddComponent<engine::BoxCollider>()->setSize({1.0f, 1.0f, 2.0f});
+    auto* thrown = go->AddComponent<ThrownObstacle>();
+    car->OnCollideEnter(go);
     EXPECT_EQ(events.deactivate, 0);
+    EXPECT_EQ(thrown->launches, c.launches);
     EXPECT_EQ(car->MyState(), State::Operational);
     world = std::make_unique<engine::World>();
     floors.clear();

@@ -80,6 +80,7 @@ TEST_F(GameWindowTest, TheTimerRewritesTheScoresAfterASecondAndTheFillFollowsIts
 TEST_F(GameWindowTest, ButtonsOfWindowsNotThereAreHiddenAndTheOthersOpenThemWithTheMouse) {
   int leaderboards = 0;
   {
+    Without({"UI/UIProp"});
     ASSERT_NE(PushMain(), nullptr);
     UIGameWindow* game = Game();
     EXPECT_FALSE(game->propBtn->gameObject()->activeSelf());
@@ -149,13 +150,15 @@ TEST_F(GameWindowTest, ThirdFailureHintPointsAtThePropButton) {
   ASSERT_NE(PushMain(), nullptr);
   UIGameWindow* game = Game();
   Korvane::Singleton<EventEmitter>::Instance()->Emit(GMessage::GAME_FAIL_THREE_TIMES);
-  Frames(1);
+  Frames(2);
   ASSERT_EQ(TopStackName(), "UIGuide(Clone)");
   auto* probe = UIManager::Instance()->topWindows().back()->GetComponent<GuideProbe>();
   ASSERT_EQ(probe->calls, 1);
-  const engine::Vector3 p = game->propBtn->transform()->localPosition();
-  EXPECT_FLOAT_EQ(probe->setup.fingerPosition.x, p.x + 50.0f);
-  EXPECT_FLOAT_EQ(probe->setup.fingerPosition.y, p.y + 5.0f);
+  // The prop button's centre sits 110 in from the left and 360 up from the bottom of the 1080 x 1920
+  // layout: (-430, -600) from the middle of the full-screen guide.
+  (void)game;
+  EXPECT_NEAR(probe->setup.fingerPosition.x, -430.0f + 50.0f, 0.5f);
+  EXPECT_NEAR(probe->setup.fingerPosition.y, -600.0f + 5.0f, 0.5f);
   EXPECT_FALSE(probe->setup.useMask);
   EXPECT_TRUE(probe->setup.pulseArea);
   EXPECT_EQ(probe->setup.sprite, UIGameWindow::GUIDE_SPRITE);
@@ -167,10 +170,11 @@ TEST_F(GameWindowTest, ThirdFailureHintPointsAtThePropButton) {
 }
 
 TEST_F(GameWindowTest, WithoutAGuideWindowTheHintIsOneLogLine) {
+  Without({"UI/UIGuide"});
   ASSERT_NE(PushMain(), nullptr);
   engine::LogCapture log;
   Korvane::Singleton<EventEmitter>::Instance()->Emit(GMessage::GAME_FAIL_THREE_TIMES);
-  Frames(1);
+  Frames(2);
   EXPECT_TRUE(UIManager::Instance()->topWindows().size() == 1u);
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Info, "UIGuide"));
 }

@@ -62,28 +62,11 @@ class PlayTest : public gameui_test::GameUiTest {
   /// (JSON objects, comma-separated) to every stand-in; the windows at `absent` are left out.
   void WithStandIns(std::initializer_list<const char*> paths, const std::string& extra = "",
                     std::initializer_list<const char*> absent = {}) {
-    namespace fs = std::filesystem;
-    const fs::path real = assetsDir();
-    for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "UI")
-        fs::create_directory_symlink(entry.path(), overlay / entry.path().filename());
-    fs::create_directories(overlay / "UI");
-    for (const auto& entry : fs::directory_iterator(real / "UI")) {
-      const fs::path to = overlay / "UI" / entry.path().filename();
-      // Stand-ins replace the real windows (never written through a link onto them).
-      auto named = [&](const char* path) {
-        return fs::path(std::string(path) + ".prefab.json").filename() == entry.path().filename();
-      };
-      if (std::any_of(absent.begin(), absent.end(), named) || std::any_of(paths.begin(), paths.end(), named)) continue;
-      if (entry.is_directory())
-        fs::create_directory_symlink(entry.path(), to);
-      else
-        fs::create_symlink(entry.path(), to);
-    }
+    std::vector<const char*> left(paths);
+    left.insert(left.end(), absent.begin(), absent.end());
+    LinkAssetsBut(left);
     for (const char* path : paths) {
-      const std::string name = fs::path(path).filename().string();
-      // A real template of that name is linked in above: replace the link, never write through it.
-      fs::remove(overlay / (std::string(path) + ".prefab.json"));
+      const std::string name = std::filesystem::path(path).filename().string();
       storage_testing::WriteBytes(overlay / (std::string(path) + ".prefab.json"),
                                   "{\"name\": \"" + name + "\", \"layer\": \"UI\", \"components\": [" +
                                       "{\"type\": \"RectTransform\", \"anchorMin\": [0, 0], \"anchorMax\": [1, 1]," +
@@ -91,6 +74,34 @@ class PlayTest : public gameui_test::GameUiTest {
                                       (extra.empty() ? "" : ", " + extra) + "]}");
     }
     UseAssets(overlay.path());
+  }
+  /// The real assets without the windows at these paths.
+  void Without(std::initializer_list<const char*> paths) {
+    LinkAssetsBut(std::vector<const char*>(paths));
+    UseAssets(overlay.path());
+  }
+  /// Links every real asset into the overlay except the windows at these paths.
+  void LinkAssetsBut(const std::vector<const char*>& paths) {
+    namespace fs = std::filesystem;
+    const fs::path real = assetsDir();
+    // A second overlay in one test starts afresh; removing a link leaves what it points at.
+    for (const auto& entry : fs::directory_iterator(overlay.path())) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(real))
+      if (entry.path().filename() != "UI")
+        fs::create_directory_symlink(entry.path(), overlay / entry.path().filename());
+    fs::create_directories(overlay / "UI");
+    for (const auto& entry : fs::directory_iterator(real / "UI")) {
+      // A stand-in replaces the real window; a link would write the stand-in through to the asset.
+      bool left = false;
+      for (const char* path : paths)
+        left |= fs::path(std::string(path) + ".prefab.json").filename() == entry.path().filename();
+      if (left) continue;
+      const fs::path to = overlay / "UI" / entry.path().filename();
+      if (entry.is_directory())
+        fs::create_directory_symlink(entry.path(), to);
+      else
+        fs::create_symlink(entry.path(), to);
+    }
   }
 
   /// The level as stored, read by the level manager.

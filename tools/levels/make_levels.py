@@ -257,11 +257,12 @@ def make_level(list_name, level):
 
 
 def tutorial():
-    kinds = ["None", "None", "Tutorial_start", "None", "None", "None", "None", "Tutorial_end",
+    # Four plain floors lead to the stop street, so that the car is under way when it gets there.
+    kinds = ["None", "None", "None", "None", "Tutorial_start", "None", "None", "None", "None", "Tutorial_end",
              "None", "Building", "Road", "None", "None", "Building", "None"]
     floors = [{"lineType": k} for k in kinds]
     # A row of coins to drive through once the way is clear.
-    floors[8]["myGimmick"] = GIMMICK + "CoinLine"
+    floors[10]["myGimmick"] = GIMMICK + "CoinLine"
     return {"name": "LT_tutorial", "floorList": floors}
 
 

@@ -31,8 +31,8 @@ void GaugeParts::UpdateProgressText(const std::string& message) {
 }
 
 void GaugeParts::StopFill() {
-  StopCoroutine(fillCor);
-  fillCor = {};
+  filling_ = arrived_ = false;
+  onFinish_ = nullptr;
 }
 
 void GaugeParts::UpdateFillAmount(float idealFillAmount, float duration, std::function<void()> onFinish) {
@@ -41,20 +41,32 @@ void GaugeParts::UpdateFillAmount(float idealFillAmount, float duration, std::fu
   if (startFillAmount == endFillAmount) return;
   if (duration <= 0.0f) duration = 0.01f;
   StopFill();
-  fillCor = StartCoroutine(Fill(duration, std::move(onFinish)));
+  filling_ = true;
+  elapsed_ = 0.0f;
+  duration_ = duration;
+  onFinish_ = std::move(onFinish);
+  startedFrame_ = engine::Time::frameCount();
+  StepFill();  // the first step belongs to the frame of the call
 }
 
-engine::Routine GaugeParts::Fill(float duration, std::function<void()> onFinish) {
-  float elapsed = 0.0f;
-  float rate = 0.0f;
-  while (rate < 1.0f) {
-    elapsed += engine::Time::deltaTime();
-    rate = engine::Mathf::Clamp01(elapsed / duration);
-    SetFill(engine::Mathf::LerpUnclamped(startFillAmount, endFillAmount, rate));
-    co_await engine::NextFrame{};
+void GaugeParts::StepFill() {
+  elapsed_ += engine::Time::deltaTime();
+  const float rate = engine::Mathf::Clamp01(elapsed_ / duration_);
+  SetFill(engine::Mathf::LerpUnclamped(startFillAmount, endFillAmount, rate));
+  arrived_ = rate >= 1.0f;
+}
+
+void GaugeParts::AdvanceFill() {
+  if (!filling_ || startedFrame_ == engine::Time::frameCount()) return;
+  if (!arrived_) {
+    StepFill();
+    return;
   }
-  fillCor = {};
-  if (onFinish) onFinish();
+  // Reported in the first frame after arriving.
+  filling_ = arrived_ = false;
+  std::function<void()> done = std::move(onFinish_);
+  onFinish_ = nullptr;
+  if (done) done();
 }
 
 void GaugeParts::Reflect(engine::FieldVisitor& v) {

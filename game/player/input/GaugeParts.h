@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/Routine.h"
 #include "game/ui/ImageParts.h"
 #include "game/ui/TextParts.h"
 
@@ -29,16 +28,26 @@ class GaugeParts : public engine::Script<GaugeParts, ImageParts> {
   /// Animates toward idealFillAmount (clamped to [0, 1]); the first step is taken at once.
   void UpdateFillAmount(float idealFillAmount, float duration, std::function<void()> onFinish = {});
   void StopFill();
-  bool IsFilling() const { return static_cast<bool>(fillCor); }
+  bool IsFilling() const { return filling_; }
+  /// Runs the fill animation one frame on; the animation started in this frame has had its step.
+  void Update() override { AdvanceFill(); }
 
   void Reflect(engine::FieldVisitor& v) override;
 
  protected:
   void SetFill(float value);
-  engine::RoutineHandle fillCor;
+  void AdvanceFill();
 
  private:
-  engine::Routine Fill(float duration, std::function<void()> onFinish);
+  // A frame-stepped animation rather than a routine: the hold gauge starts one every frame, and
+  // this keeps that from costing an allocation each time.
+  void StepFill();
+  bool filling_ = false;
+  bool arrived_ = false;
+  int startedFrame_ = -1;
+  float elapsed_ = 0.0f;
+  float duration_ = 0.0f;
+  std::function<void()> onFinish_;
 };
 
 }  // namespace Korvane

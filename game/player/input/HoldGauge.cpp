@@ -6,6 +6,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/PlayerProvider.h"
 #include "game/player/input/TapUtility.h"
 #include "game/presentation/camera/CameraProvider.h"
@@ -18,6 +20,8 @@ void HoldGauge::Awake() {
   maxValue = 0.9f;
   if (!playerProvider) playerProvider = engine::World::current().FindObjectOfType<PlayerProvider>();
   Subscribe(playerProvider.get());
+  // Woken by the window once the run is under way: the start it missed places it now.
+  if (playerProvider && playerProvider->MyState() == Korvane::ActorState::State::Operational) OnStart();
 }
 
 void HoldGauge::Subscribe(PlayerProvider* p) {
@@ -50,6 +54,11 @@ void HoldGauge::Reset() {
   ResetFillAmount();
 }
 
+bool HoldGauge::CanActivate() {
+  if (!playerProvider) playerProvider = engine::World::current().FindObjectOfType<PlayerProvider>();
+  return static_cast<bool>(playerProvider);
+}
+
 void HoldGauge::OnActivate() {
   GaugeParts::OnActivate();
   Reset();
@@ -66,17 +75,42 @@ void HoldGauge::OnStart() {
   Korvane::CameraProvider* cam = Korvane::CameraProvider::Instance();
   if (!cam) return;
   const engine::Vector3 screen = cam->GetScreenPos(playerProvider->MyWorldPos());
-  transform()->setPosition({screen.x, screen.y - kStartDrop, transform()->position().z});
+  const engine::Vector2 at = ToCanvas({screen.x, screen.y});
+  SetCanvasPosition({at.x, at.y - kStartDrop});
+}
+
+// Screen pixels to the canvas units the gauge is laid out in (origin at the screen centre).
+engine::Vector2 HoldGauge::ToCanvas(engine::Vector2 screen) const {
+  const auto* canvas = GetComponentInParent<engine::ui::Canvas>();
+  return canvas ? canvas->ScreenToCanvas(screen) : screen;
+}
+
+engine::Vector2 HoldGauge::CanvasPosition() const {
+  if (const auto* rt = GetComponent<engine::ui::RectTransform>()) return rt->anchoredPosition();
+  const engine::Vector3 p = transform()->localPosition();
+  return {p.x, p.y};
+}
+
+void HoldGauge::SetCanvasPosition(engine::Vector2 at) {
+  if (auto* rt = GetComponent<engine::ui::RectTransform>())
+    rt->setAnchoredPosition(at);
+  else
+    transform()->setLocalPosition({at.x, at.y, 0.0f});
 }
 
 void HoldGauge::Update() {
+  Follow();
+  AdvanceFill();
+}
+
+void HoldGauge::Follow() {
   if (!isActive || !playerProvider) return;
   if (const engine::Camera* cam = engine::Camera::main()) {
     const engine::Vector3 behind = playerProvider->MyWorldPos() + engine::Vector3(0.0f, 0.0f, -kFollowBehind);
-    const engine::Vector3 target = cam->WorldToScreenPoint(behind);
-    const engine::Vector3 now = transform()->position();
+    const engine::Vector3 screen = cam->WorldToScreenPoint(behind);
     const float t = engine::Time::deltaTime() * static_cast<float>(smooth);
-    transform()->setPosition(engine::V3::Lerp(now, {target.x, target.y, now.z}, t));
+    const engine::Vector2 now = CanvasPosition();
+    SetCanvasPosition(now + (ToCanvas({screen.x, screen.y}) - now) * t);
   }
   const TouchInfo phase = Korvane::TapUtility::GetTouchInfo();
   if (playerProvider->IsAir()) return;  // neither fills nor drains in the air
@@ -87,9 +121,13 @@ void HoldGauge::Update() {
     Drain();
 }
 
+// Each frame's step only starts an animation toward its target, so the bar itself closes in on
+// a bound without reaching it: the gauge counts as full (or empty) once its target is there.
+float HoldGauge::Aim() const { return IsFilling() ? endFillAmount : FillAmount(); }
+
 void HoldGauge::Fill() {
   const float fill = FillAmount();
-  if (fill == maxValue) return;
+  if (Aim() >= maxValue) return;
   const float target = engine::Mathf::Clamp(fill + progressSpeed * engine::Time::deltaTime(), minValue, maxValue);
   UpdateFillAmount(target, kStepSeconds);
   if (target >= maxValue) playerProvider->PowerUp();
@@ -97,7 +135,7 @@ void HoldGauge::Fill() {
 
 void HoldGauge::Drain() {
   const float fill = FillAmount();
-  if (fill == minValue) return;
+  if (Aim() <= minValue) return;
   const float rate = playerProvider->MyMode() == PlayerState::Mode::PowerUp ? kDrainPowerUp : kDrainNormal;
   const float target =
       engine::Mathf::Clamp(fill - rate * progressSpeed * engine::Time::deltaTime(), minValue, maxValue);

@@ -12,7 +12,7 @@ class HoldGauge : public engine::Script<HoldGauge, Korvane::GaugeParts> {
   static constexpr float kStepSeconds = 0.1f;
   static constexpr float kDrainNormal = 1.8f;
   static constexpr float kDrainPowerUp = 2.5f;
-  static constexpr float kStartDrop = 100.0f;  // pixels below the car when a run starts
+  static constexpr float kStartDrop = 100.0f;  // canvas units below the car when a run starts
   static constexpr float kFollowBehind = 1.7f;
 
   int smooth = 8;
@@ -23,6 +23,8 @@ class HoldGauge : public engine::Script<HoldGauge, Korvane::GaugeParts> {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  /// Without a car there is nothing to charge: the gauge stays hidden.
+  bool CanActivate() override;
   void OnActivate() override;
   void OnDeactivate() override;
 
@@ -34,7 +36,14 @@ class HoldGauge : public engine::Script<HoldGauge, Korvane::GaugeParts> {
 
  private:
   void Subscribe(PlayerProvider* p);
+  /// Follows the car and fills or drains with the finger.
+  void Follow();
   void Fill();
+  float Aim() const;
   void Drain();
+  // The gauge lies centred in a window that fills its canvas.
+  engine::Vector2 ToCanvas(engine::Vector2 screen) const;
+  engine::Vector2 CanvasPosition() const;
+  void SetCanvasPosition(engine::Vector2 at);
   int deactivateHandler = -1;
 };

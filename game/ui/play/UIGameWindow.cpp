@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/EventEmitter.h"
 #include "game/core/GMessage.h"
@@ -18,6 +19,7 @@
 #include "game/stage/LevelManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/play/LayOut.h"
 #include "game/ui/play/PropButtonGuide.h"
 #include "game/ui/play/Slide.h"
 #include "game/ui/play/Templates.h"
@@ -113,11 +115,19 @@ void UIGameWindow::OnStartGame() {
   for (engine::ui::Button* b : {achievementBtn.get(), rankBtn.get()})
     if (b) play_windows::SlideBy(b->GetComponent<engine::ui::RectTransform>(), {kButtonSlide, 0.0f}, kSlideSeconds);
   AdManager::Instance()->ShowBanner();
+  if (holdGauge) holdGauge->Activate();
+  if (operationViewer) operationViewer->Activate();
   if (LevelManager::Instance()->ShownCurrentLevel() >= AUTO_PROP_PANEL_LEVEL && !AUTO_APPEAR_PROP_PANEL)
     OnPropButtonClicked();
 }
 
-void UIGameWindow::OnGameFailThreeTimes() { ShowPropButtonGuide(); }
+void UIGameWindow::OnGameFailThreeTimes() { StartCoroutine(GuideOnceLaidOut()); }
+
+engine::Routine UIGameWindow::GuideOnceLaidOut() {
+  // The message comes with the window's first frame, before its parts have their places.
+  co_await engine::NextFrame{};
+  ShowPropButtonGuide();
+}
 
 void UIGameWindow::OnPropButtonClicked() {
   if (!play_windows::TemplateExists(UI_PROP)) return;
@@ -142,8 +152,13 @@ void UIGameWindow::ShowPropButtonGuide() {
   if (!guide) return;
   PropButtonGuide setup;
   if (propBtn) {
-    const engine::Vector3 p = propBtn->transform()->localPosition();
-    setup.fingerPosition = engine::Vector2(p.x, p.y) + engine::Vector2(50.0f, 5.0f);
+    // The button's centre in canvas units, which are the full-screen guide's own; laid out first,
+    // since a run without a screen lays the windows out only when something looks at them.
+    play_windows::LayOutDownTo(propBtn->transform());
+    engine::Vector3 c[4];
+    propBtn->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+    setup.fingerPosition =
+        engine::Vector2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f) + engine::Vector2(50.0f, 5.0f);
   }
   setup.useMask = false;
   setup.pulseArea = true;
@@ -166,4 +181,6 @@ void UIGameWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("maxScoreTxt", maxScoreTxt);
   v.Field("progressRateTxt", progressRateTxt);
   v.Field("targetProgressRate", targetProgressRate);
+  v.Field("holdGauge", holdGauge);
+  v.Field("operationViewer", operationViewer);
 }

@@ -4,10 +4,12 @@
 
 #include <functional>
 
+#include "engine/scene/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIWindow.h"
+#include "game/ui/uGUIParts.h"
 
 class UIGameWindow : public engine::Script<UIGameWindow, UIWindow> {
  public:
@@ -32,6 +34,9 @@ class UIGameWindow : public engine::Script<UIGameWindow, UIWindow> {
   /// The stage progress as a percentage beside the bar.
   engine::Ref<engine::ui::Text> progressRateTxt;
   float targetProgressRate = 0.0f;
+  /// Woken when the run starts: the gauge that powers the car up and the press-and-lift hint.
+  engine::Ref<Korvane::uGUIParts> holdGauge;
+  engine::Ref<Korvane::uGUIParts> operationViewer;
 
   void Awake() override;
   void Start() override;
@@ -55,6 +60,7 @@ class UIGameWindow : public engine::Script<UIGameWindow, UIWindow> {
 
  private:
   void StopListening();
+  engine::Routine GuideOnceLaidOut();
   bool listening_ = false;
   // What the texts show now; -1 until the timer first writes them.
   int shownScore_ = -1;

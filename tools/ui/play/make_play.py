@@ -178,6 +178,13 @@ def finger(size=160):
                                box(116, 92, 126, 120, 5), segment(50, 112, 32, 94, 12)), hex_color("#FFE2C4"))])
 
 
+def guide_ring(size=192):
+    """The highlight the guide lays over a control: a bright double ring."""
+    c = size / 2
+    return paint(size, [(ring_shape(c, c, c - 12, 20), (1, 0.9, 0.4, 0.4)), (ring_shape(c, c, c - 16, 9), GOLD),
+                        (ring_shape(c, c, c - 16, 3), WHITE)])
+
+
 def pill(size=64):
     return rounded(size, size / 2 - 1, WHITE)
 
@@ -209,7 +216,7 @@ def sprites():
         "prop_double": double_coin(),
         "prop_invincible": shield(),
         "finger": finger(),
-        "guide_main": finger(),
+        "guide_main": guide_ring(),
         "pill": pill(),
         "track": track(),
         "ring": solid_ring(),
@@ -242,6 +249,7 @@ SHADE = [0.08, 0.1, 0.22, 0.62]
 
 # Text ids of the locale tables.
 HOLD_TO_DRIVE, GARAGE, SHOP, SETTINGS, TASKS, PLAY = 1, 4, 18, 20, 70, 3000
+RELEASE_TO_STOP = 2
 
 
 def wallet_item(name, icon, x, with_cooldown=False, root="ResourcePanel/"):
@@ -389,9 +397,12 @@ def ui_game():
         fill_parent(),
         {"type": "UIGameWindow", "propBtn": "PropBtn", "achievementBtn": "AchievementBtn", "rankBtn": "RankBtn",
          "progressGraphic": "HUD/Track/Fill", "progressTxt": "HUD/ScoreBack/Score", "levelTxt": "HUD/Level/Text",
-         "maxScoreTxt": "HUD/ScoreBack/Best", "progressRateTxt": "HUD/Track/Rate"},
+         "maxScoreTxt": "HUD/ScoreBack/Best", "progressRateTxt": "HUD/Track/Rate",
+         "holdGauge": "HoldGauge", "operationViewer": "OperationViewer"},
     ], [
         press,
+        hold_gauge(),
+        operation_viewer(),
         hud,
         node("Prop", [at((0, 1), (110, -590), (130, 130))]),
         side_button("AchievementBtn", "btn_record", right, (-100, 380)),
@@ -402,6 +413,31 @@ def ui_game():
         ]),
         pause_button(),
     ])
+
+
+def hold_gauge():
+    """The bar that follows the car and charges while the finger is held; full, it powers the car up."""
+    return node("HoldGauge", [centred((0, -300), (240, 44)), image(SPRITE + "track", **PILL),
+                              {"type": "HoldGauge", "fillArea": "HoldGauge/Fill"}], [
+        node("Fill", [fill_parent(12), image("UI/Sprites/white", color="#FFC531", imageType="Filled",
+                                              fillMethod="Horizontal", fillOrigin=0, fillAmount=0.1),
+                      {"type": "ImageParts"}]),
+    ], active=False)
+
+
+def operation_viewer():
+    """The press-and-lift hint of a run's first seconds, low on the screen below the car."""
+    def phrase(name, value, y, language_id):
+        return node(name, [centred((0, y), (760, 80)), text(value, 54), localized(language_id),
+                           {"type": "TextParts"}])
+    return node("OperationViewer", [at((0.5, 0), (0, 300), (800, 420)),
+                                    {"type": "TapAndHoldOperationViewer", "repeatCount": 2}], [
+        node("Circle", [centred((0, 230), (170, 170)), image(SPRITE + "ring", color=[1, 1, 1, 0.9]),
+                        {"type": "ImageParts"}]),
+        node("Finger", [centred((26, 190), (170, 170)), image(SPRITE + "finger"), {"type": "ImageParts"}]),
+        phrase("TapAndHoldText", "Hold to drive", 60, HOLD_TO_DRIVE),
+        phrase("ReleaseText", "Release to stop", -20, RELEASE_TO_STOP),
+    ], active=False)
 
 
 def prop_countdown():
