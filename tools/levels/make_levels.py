@@ -8,19 +8,24 @@
 
 Every level is drawn from its own seeded generator, so a change to one level's rules never
 reshuffles the others. The floor kinds used are the ones the road can build so far: plain
-floors (None), buildings (Building), signals in front of streets (Signal), streets (Road) and
-highways (Highway). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
+floors (None), buildings (Building), signals in front of streets (Signal), streets (Road),
+highways (Highway), and from level 7 on the special floors one kind at a time: lanes with cars
+(Billiards), raised circles (UpRoundAbout), bridges (Bridge) and roundabouts (RoundAbout). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
 stretches of plain floors, and coins, chips and keys riding the traffic of streets.
 """
 
 import argparse
 import json
+import math
 import random
 import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 LEVEL_DIR = ROOT / "assets" / "Level"
+
+# The longest a level gets.
+MAX_LENGTH = 40
 
 # How far each list goes before levels repeat from the list.
 LIST_SIZES = {"A": 127, "B": 103}
@@ -40,6 +45,16 @@ ENEMY_TABLE = [
 
 PLAIN = ("None", "Building")
 TRAFFIC = ("Road", "Highway")
+
+# The special floors, the level each first appears at (in a gentle form) and how many plain,
+# level floors each needs before and after it: a lane's cars come from a lane length behind it
+# and drive on past its end; a raised circle spans a dozen floors overhead.
+SPECIALS = {
+    "Billiards": {"first": 7, "before": 4, "after": 2},
+    "UpRoundAbout": {"first": 9, "before": 4, "after": 4},
+    "Bridge": {"first": 11, "before": 4, "after": 2},
+    "RoundAbout": {"first": 13, "before": 1, "after": 1},
+}
 
 GIMMICK = "Collectable/Gimmick/"
 # Rows laid over the road from a plain floor; each reaches this many floors ahead of it.
@@ -174,6 +189,115 @@ def place_features(curve, floors, rng):
     return slope, heading, step
 
 
+def special_params(kind, level, gentle, rng):
+    """freeParam1-3 of a special floor: a lane's angle, length and traffic speed rate; a circle's
+    entry and exit turns and traffic speed rate. The first of each kind is the gentle form."""
+    late = max(0.0, min(1.0, (level - 20) / 80))
+    if kind in ("Billiards", "Bridge"):
+        if gentle:
+            # A short lane; the bridge's first form is straight and empty.
+            return (30, 12, 2.0) if kind == "Billiards" else (0, 12, 0.0)
+        angle = rng.choice((-1, 1)) * rng.randint(25, round(lerp(35, 55, late)))
+        length = rng.randint(12, round(lerp(16, 24, late)))
+        # Cars as fast as the car are a gap to slip into; slower ones must be followed, faster
+        # ones outrun.
+        rate = rng.choice((2.0, 2.0, 1.6, 2.4) if late < 0.5 else (1.4, 1.6, 2.0, 2.4, 2.6))
+        return angle, length, rate
+    if kind == "RoundAbout":
+        if gentle:
+            return 0, 0, 1.0
+        turn = round(lerp(15, 35, late))
+        return rng.randint(-turn, turn), rng.randint(-turn, turn), round(rng.uniform(1.0, lerp(1.4, 1.9, late)), 1)
+    # The raised circle's roads stay clear of the road underneath.
+    if gentle:
+        return 0, 0, 1.0
+    return rng.randint(-20, 20), rng.randint(-20, 20), round(rng.uniform(1.0, 1.6), 1)
+
+
+def trim_level(kinds, slope, heading, step, params, limit, rng):
+    """Long levels give back ordinary floors, away from the special ones and from slopes, corners
+    and steps, for the room the special ones took; False when there is not enough to give."""
+    protected = set()
+    for i, p in enumerate(params):
+        if p is not None:
+            reach = max(SPECIALS[kinds[i]]["before"], 8)
+            protected.update(range(i - reach, i + SPECIALS[kinds[i]]["after"] + 1))
+    while len(kinds) > limit:
+        spare = [j for j in range(2, len(kinds) - 2) if j not in protected and kinds[j] not in SPECIALS
+                 and not any(slope[g] or heading[g] or step[g] for g in range(j - 1, j + 2))]
+        if not spare:
+            return False
+        j = rng.choice(spare)
+        for seq in (kinds, slope, heading, step, params):
+            del seq[j]
+        protected = {g - 1 if g > j else g for g in protected}
+    return True
+
+
+def place_specials(level, kinds, slope, heading, step, rng):
+    """Puts the special floors into the road, each with its run of plain floors before and after,
+    between two floors that are level and straight; returns the new lists and the records' free
+    parameters per floor (None for ordinary floors)."""
+    original = len(kinds)
+    kinds, slope, heading, step = list(kinds), list(slope), list(heading), list(step)
+    params = [None] * len(kinds)
+    # At most one special floor a level at first, later two or three; a kind's first level shows
+    # that kind alone, in its gentle form.
+    budget = 1 if level < 30 else 2 if level <= 80 else 3
+    firsts = [k for k, r in SPECIALS.items() if r["first"] == level]
+    if firsts:
+        chosen = firsts[:1]
+    else:
+        known = [k for k, r in SPECIALS.items() if r["first"] < level]
+        chosen = []
+        for _ in range(budget):
+            if known and rng.random() < lerp(0.45, 0.8, (level - 7) / 60):
+                chosen.append(rng.choice(known))
+        if level >= 9 and level % 5 == 4:
+            chosen = chosen[:1]  # breathers stay light
+    for kind in chosen:
+        rule = dict(SPECIALS[kind])
+        gentle = rule["first"] == level
+        free = special_params(kind, level, gentle, rng)
+        if kind in ("Billiards", "Bridge") and free[2] > 0:
+            # The lane's cars come out a lane length behind its start: no street may cross there.
+            rule["before"] = max(rule["before"], math.ceil((free[1] * math.cos(math.radians(free[0])) + 2) / 3))
+        n = len(kinds)
+        spots = [i for i in range(2, n - 1)
+                 if not any(slope[j] or heading[j] or step[j] for j in (i - 1, i))
+                 and params[i - 1] is None and params[i] is None
+                 and not (kinds[i - 1] in SPECIALS or kinds[i] in SPECIALS)]
+        if not spots:
+            continue
+        # Where plain floors already surround the spot, only the special floor goes in.
+        def quiet(i):
+            lo, hi = i - rule["before"], i + rule["after"]
+            return lo >= 1 and hi <= n - 1 and all(
+                kinds[j] in PLAIN and params[j] is None and not (slope[j] or heading[j] or step[j])
+                for j in range(lo, hi))
+        calm = [i for i in spots if quiet(i)]
+        if calm:
+            i = rng.choice(calm)
+            for j in range(i - rule["before"], i + rule["after"]):
+                kinds[j] = "None"
+            block = [kind]
+            pads = (0, 0)
+        else:
+            i = rng.choice(spots)
+            block = ["None"] * rule["before"] + [kind] + ["None"] * rule["after"]
+            pads = (rule["before"], rule["after"])
+        saved = [list(seq) for seq in (kinds, slope, heading, step, params)]
+        kinds[i:i] = block
+        slope[i:i] = [0] * len(block)
+        heading[i:i] = [0] * len(block)
+        step[i:i] = [0] * len(block)
+        params[i:i] = [None] * pads[0] + [free] + [None] * pads[1]
+        if not trim_level(kinds, slope, heading, step, params, max(MAX_LENGTH, original), rng):
+            # No room for it in this level.
+            kinds, slope, heading, step, params = saved
+    return kinds, slope, heading, step, params
+
+
 def place_gimmicks(level, kinds, slope, heading, step, rng):
     """A gimmick path per floor (or None). Rows need flat straight road under their whole length;
     they grow in number with the level, coins ride traffic from level 8, chips and keys are rare."""
@@ -193,6 +317,9 @@ def place_gimmicks(level, kinds, slope, heading, step, rng):
         for _ in range(tries):
             i = rng.randint(2, max(2, n - 3 - ahead))
             if kinds[i] not in PLAIN or i + ahead >= n - 1 or i - back < 1:
+                continue
+            # Rows run straight: never over a lane or a circle.
+            if any(kinds[j] in SPECIALS for j in range(max(0, i - back - 1), min(n, i + ahead + 2))):
                 continue
             if not flat(i - back, i + ahead, name) or any(taken[max(0, i - back - 1):i + ahead + 2]):
                 continue
@@ -232,6 +359,7 @@ def place_gimmicks(level, kinds, slope, heading, step, rng):
 def make_level(list_name, level):
     span = LIST_SIZES[list_name] - 1
     rng = random.Random(f"{list_name}-{level}")
+    params = None
     if level == 0:
         kinds = ["None", "None", "Building", "None", "Road", "None", "None", "Building", "None", "None"]
         slope = heading = step = [0] * len(kinds)
@@ -239,6 +367,9 @@ def make_level(list_name, level):
         curve = Curve(level, span)
         kinds = build_sequence(curve, rng)
         slope, heading, step = place_features(curve, kinds, rng)
+        # Its own generator too: the road's other features stay as they were.
+        kinds, slope, heading, step, params = place_specials(level, kinds, slope, heading, step,
+                                                             random.Random(f"{list_name}-{level}-special"))
     # Its own generator: placing collectables never reshuffles the road.
     gimmicks = place_gimmicks(level, kinds, slope, heading, step, random.Random(f"{list_name}-{level}-gimmick"))
     floors = []
@@ -252,6 +383,8 @@ def make_level(list_name, level):
             f["horizontalAngle"] = heading[i]
         if gimmicks[i]:
             f["myGimmick"] = gimmicks[i]
+        if params and params[i]:
+            f["freeParam1"], f["freeParam2"], f["freeParam3"] = params[i]
         floors.append(f)
     return {"name": f"Level_{list_name}_{level:03d}", "floorList": floors}
 
@@ -301,7 +434,8 @@ def summary():
                   f"corners {sum(1 for f in t['floorList'] if 'horizontalAngle' in f):2d}  "
                   f"steps {sum(1 for f in t['floorList'] if 'step' in f)}  "
                   f"rows {sum(1 for f in t['floorList'] if f.get('myGimmick', '').split('/')[-1] in ROWS)}  "
-                  f"riding {sum(1 for f in t['floorList'] if f.get('myGimmick', '').endswith('OnTraffic'))}")
+                  f"riding {sum(1 for f in t['floorList'] if f.get('myGimmick', '').endswith('OnTraffic'))}  "
+                  + " ".join(f"{k} {kinds.count(k)}" for k in SPECIALS if k in kinds))
 
 
 def main():

@@ -1,0 +1,119 @@
+#include "game/stage/billiards/BilliardsCarRoad.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/stage/LevelManager.h"
+#include "game/traffic/ObstacleSpawner.h"
+
+using engine::Vector3;
+
+void BilliardsCarRoad::Awake() {
+  BilliardsRoad::Awake();
+  if (auto* level = LevelManager::Instance()) currentLevel = level->ShownCurrentLevel();
+}
+
+void BilliardsCarRoad::OnActivate() {
+  BilliardsRoad::OnActivate();
+  isCrash = false;
+  StopTraffic();
+}
+
+void BilliardsCarRoad::Place(const LevelTable::Floor& floorInfo) {
+  BilliardsRoad::Place(floorInfo);
+  speedRate = floorInfo.freeParam3;
+  LayTraffic();
+  StartTraffic(true);
+}
+
+void BilliardsCarRoad::LayTraffic() {
+  const bool traffic = speedRate > 0.0f;
+  for (engine::Transform* t : {tunnelIn.get(), tunnelOut.get()})
+    if (t) t->gameObject()->SetActive(traffic);
+  if (!traffic) return;
+  const float L = static_cast<float>(laneLength);
+  const float angle = std::abs(static_cast<float>(directAngle));
+  // Far enough past the end that the mouth stands clear of the road the car turns back onto.
+  const float past = angle > 2.0f ? std::max(6.0f, 4.5f / std::sin(angle * 0.017453292f)) : 6.0f;
+  const float back = -1.5f * L - 2.2f;
+  const float ahead = L / 2 + past + 1.0f;
+  FitStreet(back, ahead);
+  if (engine::Transform* t = tunnelIn.get()) t->setLocalPosition({0.0f, t->localPosition().y, back + 1.0f});
+  if (engine::Transform* t = tunnelOut.get()) t->setLocalPosition({0.0f, t->localPosition().y, ahead - 1.0f});
+}
+
+void BilliardsCarRoad::StartTraffic(bool withFirstTraffic) {
+  StopTraffic();
+  if (speedRate <= 0.0f || !gameObject()->activeInHierarchy()) return;
+  obstacleCor.handle = StartCoroutine(SpawnRoutine());
+  if (withFirstTraffic) firstCor.handle = StartCoroutine(FirstTraffic());
+}
+
+void BilliardsCarRoad::StopTraffic() {
+  StopCoroutine(obstacleCor.handle);
+  StopCoroutine(firstCor.handle);
+  obstacleCor.handle = {};
+  firstCor.handle = {};
+}
+
+void BilliardsCarRoad::OnDeactivate() {
+  StopTraffic();
+  BilliardsRoad::OnDeactivate();
+}
+
+void BilliardsCarRoad::PutCar(const Vector3& at) {
+  // A draw of exactly 1 belongs to the last kind.
+  const float v = std::min(engine::Random::value(), 0.99999f);
+  SpawnObstacle(ObstacleSpawner::KindFor(currentLevel, v), at, false, static_cast<float>(laneLength) * 3.3f,
+                speedRate);
+}
+
+engine::Routine BilliardsCarRoad::SpawnRoutine() {
+  co_await engine::WaitForSeconds(engine::Random::Range(0.3f, 2.0f));
+  while (!isCrash) {
+    PutCar(GetMaxPos(false, false));
+    co_await engine::WaitForSeconds(engine::Random::Range(1.1f, 2.2f));
+  }
+}
+
+engine::Routine BilliardsCarRoad::FirstTraffic() {
+  for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
+  if (speedRate <= 0.0f) co_return;
+  const int count = engine::Random::Range(1, 4);
+  Vector3 p = GetMaxPos(false, false);
+  for (int i = 0; i < count && !isCrash; ++i) {
+    p += Forward() * engine::Random::Range(8.0f, 20.0f);
+    PutCar(p);
+    co_await engine::NextFrame{};
+  }
+}
+
+void BilliardsCarRoad::Reflect(engine::FieldVisitor& v) {
+  BilliardsRoad::Reflect(v);
+  v.Field("tunnelIn", tunnelIn);
+  v.Field("tunnelOut", tunnelOut);
+}
+
+void BaseBridge::Place(const LevelTable::Floor& floorInfo) {
+  BilliardsRoad::Place(floorInfo);
+  speedRate = floorInfo.freeParam3;
+  LayTraffic();
+  // A straight bridge without traffic is only as long as the way across.
+  if (directAngle >= -4 && directAngle <= 4 && floorInfo.freeParam3 <= 0.0f)
+    FitStreet(-static_cast<float>(laneLength) / 2, static_cast<float>(laneLength) / 2);
+  for (engine::Transform* rail : {railLeft.get(), railRight.get()})
+    if (rail) rail->setLocalScale({1.0f, 1.0f, std::max(1.0f, static_cast<float>(laneLength) - 1.0f)});
+  StartTraffic(false);
+}
+
+void BaseBridge::Reflect(engine::FieldVisitor& v) {
+  BilliardsCarRoad::Reflect(v);
+  v.Field("railLeft", railLeft);
+  v.Field("railRight", railRight);
+}
+
+CROSSWAY_REGISTER_COMPONENT(BilliardsCarRoad);
+CROSSWAY_REGISTER_COMPONENT(BaseBridge);
