@@ -220,7 +220,7 @@ def trim_level(kinds, slope, heading, step, params, limit, rng):
     protected = set()
     for i, p in enumerate(params):
         if p is not None:
-            reach = max(SPECIALS[kinds[i]]["before"], 8)
+            reach = SPECIALS[kinds[i]]["before"] + (2 if kinds[i] in ("Billiards", "Bridge") else 0)
             protected.update(range(i - reach, i + SPECIALS[kinds[i]]["after"] + 1))
     while len(kinds) > limit:
         spare = [j for j in range(2, len(kinds) - 2) if j not in protected and kinds[j] not in SPECIALS
@@ -292,7 +292,10 @@ def place_specials(level, kinds, slope, heading, step, rng):
         heading[i:i] = [0] * len(block)
         step[i:i] = [0] * len(block)
         params[i:i] = [None] * pads[0] + [free] + [None] * pads[1]
-        if not trim_level(kinds, slope, heading, step, params, max(MAX_LENGTH, original), rng):
+        # A level keeps about its length: the special floor takes the place of ordinary ones (a
+        # kind's first showing may lengthen its level).
+        limit = MAX_LENGTH if gentle else min(MAX_LENGTH, original + 2)
+        if not trim_level(kinds, slope, heading, step, params, limit, rng):
             # No room for it in this level.
             kinds, slope, heading, step, params = saved
     return kinds, slope, heading, step, params

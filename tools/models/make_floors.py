@@ -113,7 +113,7 @@ def bridge():
                       {"railLeft": "RailLeft", "railRight": "RailRight"})
 
 
-RADIUS = 25.0
+RADIUS = 16.0
 SIDE_ROAD_LENGTH = 7.0
 
 

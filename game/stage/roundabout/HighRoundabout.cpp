@@ -41,10 +41,16 @@ void HighRoundabout::Awake() {
   BaseSide::Awake();
   baseStartAngle = startAngle;
   baseEndAngle = endAngle;
+}
+
+void HighRoundabout::BuildCircle() {
+  // The parts' own components are ready only once the whole template is awake.
+  if (circleBuilt) return;
+  circleBuilt = true;
   auto* env = EnvironmentManager::Instance();
   if (Korvane::MeshMaker* ring = ringMaker.get()) {
     CircleModel::BuildRing(*ring, radius - kRingHalfWidth, radius + kRingHalfWidth);
-    if (env) Paint(ring->transform(), env->SideRoadMat());
+    if (env) Paint(ring->transform(), env->PlayerRoadMat());
   }
   if (Korvane::MeshMaker* under = underMaker.get())
     CircleModel::BuildRing(*under, radius - kRingHalfWidth - 0.1f, radius + kRingHalfWidth + 0.1f, true);
@@ -62,6 +68,7 @@ std::vector<Vector3> HighRoundabout::GetWayPoints(const Vector3& diff, const Vec
 }
 
 void HighRoundabout::Activate(BaseFloor* floor, const LevelTable::Floor& floorInfo) {
+  BuildCircle();
   myFloor = floor;
   MyTrans()->setLocalRotation(engine::Quat::identity);
   isCrash = false;

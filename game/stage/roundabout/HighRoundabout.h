@@ -42,6 +42,7 @@ class HighRoundabout : public engine::Script<HighRoundabout, BaseSide> {
   void Reflect(engine::FieldVisitor& v) override;
 
  private:
+  void BuildCircle();
   float radius = 25.0f;
   float sideRoadLength = 7.0f;
   int startAngle = 0;
@@ -60,6 +61,7 @@ class HighRoundabout : public engine::Script<HighRoundabout, BaseSide> {
   engine::Ref<Korvane::MapObject> myFloor;
   engine::Ref<BaseSide> groundStrip;
   float speedRate = 1.0f;
+  bool circleBuilt = false;
   int baseStartAngle = 0;
   int baseEndAngle = 0;
 };

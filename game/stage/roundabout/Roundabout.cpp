@@ -46,6 +46,12 @@ void Roundabout::Awake() {
   baseStartAngle = startAngle;
   baseEndAngle = endAngle;
   wayPoints.reserve(16);
+}
+
+void Roundabout::BuildCircle() {
+  // The parts' own components are ready only once the whole template is awake.
+  if (circleBuilt) return;
+  circleBuilt = true;
   auto* env = EnvironmentManager::Instance();
   if (Korvane::MeshMaker* ring = ringMaker.get()) {
     CircleModel::BuildRing(*ring, radius - kRingHalfWidth, radius + kRingHalfWidth);
@@ -71,6 +77,7 @@ std::vector<Vector3> Roundabout::GetWayPoints(const Vector3& startPos, float fro
 }
 
 void Roundabout::Place(const LevelTable::Floor& floorInfo) {
+  BuildCircle();
   const float w = roadWidth;
   startAngle = baseStartAngle + floorInfo.freeParam1;
   endAngle = baseEndAngle + floorInfo.freeParam2;

@@ -47,6 +47,7 @@ class Roundabout : public engine::Script<Roundabout, BilliardsRoad> {
   void Reflect(engine::FieldVisitor& v) override;
 
  private:
+  void BuildCircle();
   float radius = 25.0f;
   float sideRoadLength = 7.0f;
   int startAngle = 0;
@@ -65,6 +66,7 @@ class Roundabout : public engine::Script<Roundabout, BilliardsRoad> {
   engine::Ref<Korvane::FanMaker> islandMaker;
   engine::Ref<engine::Transform> islandTree;
   float speedRate = 1.0f;
+  bool circleBuilt = false;
   // The authored angles: every placement adds the record's to these, not to the last placement's.
   int baseStartAngle = 0;
   int baseEndAngle = 0;
