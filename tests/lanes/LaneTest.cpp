@@ -6,6 +6,7 @@
 #include "game/geometry/MeshMaker.h"
 #include "game/stage/FloorTally.h"
 #include "game/stage/billiards/BilliardsCarRoad.h"
+#include "game/stage/billiards/ThreeLineRoad.h"
 #include "tests/lanes/LaneFixture.h"
 
 namespace lane_testing {
@@ -133,6 +134,67 @@ TEST_F(LaneTest, ALaneWithoutARateCarriesNoCarsWhateverItsPooledFloorCarriedBefo
   Frames(60 * 4);
   EXPECT_TRUE(VehiclesOf(again).empty());
 }
+
+TEST_F(LaneTest, AThreeLineLaneStartsPastTheNearLaneWithCarsComingUpBothSides) {
+  auto* lane = Find<ThreeLineRoad>(Build(Around(F(LineType::ThreeLine, 30, 12, 0.0f), 6, 6), false));
+  ASSERT_NE(lane, nullptr);
+  // Crossing one lane 3 wide at 30 degrees takes 6 along the road. The plain spot is z 27 (six
+  // floors of lead-in and six before).
+  EXPECT_NEAR(lane->LineDiff(), 6.0f, 1e-4f);
+  const float b = 27 + 6;
+  ExpectNear(lane->MyWorldPos(), {3, 0.02f, b + 6 * kCos30 - 1.5f * kCos30});
+  ExpectNear(lane->EndPos(), {6, 0, b + 12 * kCos30 - 3 * kCos30 + 6});
+  ExpectNear(lane->StartPoint()->transform()->position(), {0, 0.02f, b - 1.5f * kCos30});
+  // Both fillers: a fan and a band each.
+  EXPECT_EQ(lane->MeshMakers().size(), 4u);
+  Frames(60 * 4);
+  for (LaneRoad* side : {lane->LeftLane(), lane->RightLane()}) {
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->LaneLength(), 12);
+    // A lane's width to either side of the middle one.
+    EXPECT_NEAR(std::abs(engine::V3::Dot(side->MyWorldPos() - lane->MyWorldPos(), lane->MyTrans()->right())), 3.0f, 1e-3f);
+    auto cars = VehiclesOf(side);
+    ASSERT_FALSE(cars.empty());
+    for (Obstacle* o : cars) EXPECT_GT(engine::V3::Dot(o->Forward(), lane->Forward()), 0.99f);
+  }
+  EXPECT_TRUE(VehiclesOf(lane).empty()) << "the middle lane is the player's";
+}
+
+struct DriveCase {
+  const char* name;
+  LevelTable::Floor floor;
+  LineType kind;
+};
+
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
+
+class LaneDriveTest : public LaneTest, public testing::WithParamInterface<DriveCase> {};
+
+TEST_P(LaneDriveTest, TheCarKeepsToTheRoadThroughTheLaneAndReachesTheGoal) {
+  const int before = FloorTally::Passed(GetParam().kind);
+  Build(Around(GetParam().floor, 5, 6));
+  Touch(TouchInfo::Began);
+  int offRoad = 0;
+  for (int i = 0; i < 60 * 30 && car->MyState() == State::Operational; ++i) {
+    Frames(1);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(car->MyWorldPos() + Vector3(0, 1, 0), engine::V3::down, hit, 3.0f, kRoadLayers))
+      ++offRoad;
+  }
+  EXPECT_EQ(car->MyState(), State::Goal);
+  EXPECT_EQ(offRoad, 0);
+  EXPECT_EQ(events.jump, 0);
+  EXPECT_EQ(FloorTally::Passed(GetParam().kind), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LaneDriveTest,
+    testing::Values(DriveCase{"LeftLane", F(LineType::Billiards, -45, 16, 0.0f), LineType::Billiards},
+                    DriveCase{"StraightBridge", F(LineType::Bridge, 0, 12, 0.0f), LineType::Bridge},
+                    DriveCase{"TurnedBridge", F(LineType::Bridge, 30, 14, 0.0f), LineType::Bridge},
+                    DriveCase{"Swerve", F(LineType::Horizontal, 30, 10, 0.0f), LineType::Horizontal},
+                    DriveCase{"SwerveLeft", F(LineType::Horizontal, -25, 8, 0.0f), LineType::Horizontal}),
+    [](const testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lane_testing

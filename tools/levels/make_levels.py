@@ -10,7 +10,8 @@ Every level is drawn from its own seeded generator, so a change to one level's r
 reshuffles the others. The floor kinds used are the ones the road can build so far: plain
 floors (None), buildings (Building), signals in front of streets (Signal), streets (Road),
 highways (Highway), and from level 7 on the special floors one kind at a time: lanes with cars
-(Billiards), raised circles (UpRoundAbout), bridges (Bridge) and roundabouts (RoundAbout). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
+(Billiards), raised circles (UpRoundAbout), bridges (Bridge), roundabouts (RoundAbout), lanes
+between two traffic lanes (ThreeLine) and swerves (Horizontal). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
 stretches of plain floors, and coins, chips and keys riding the traffic of streets.
 """
 
@@ -54,6 +55,8 @@ SPECIALS = {
     "UpRoundAbout": {"first": 9, "before": 4, "after": 4},
     "Bridge": {"first": 11, "before": 4, "after": 2},
     "RoundAbout": {"first": 13, "before": 1, "after": 1},
+    "ThreeLine": {"first": 16, "before": 6, "after": 3},
+    "Horizontal": {"first": 18, "before": 1, "after": 1},
 }
 
 GIMMICK = "Collectable/Gimmick/"
@@ -203,6 +206,16 @@ def special_params(kind, level, gentle, rng):
         # ones outrun.
         rate = rng.choice((2.0, 2.0, 1.6, 2.4) if late < 0.5 else (1.4, 1.6, 2.0, 2.4, 2.6))
         return angle, length, rate
+    if kind == "ThreeLine":
+        # The middle of three lanes; cars come up both sides at their own pace.
+        if gentle:
+            return 40, 12, 0.0
+        return rng.choice((-1, 1)) * rng.randint(32, 45), rng.randint(12, round(lerp(14, 20, late))), 0.0
+    if kind == "Horizontal":
+        # A swerve without traffic.
+        if gentle:
+            return 25, 9, 0.0
+        return rng.choice((-1, 1)) * rng.randint(20, 40), rng.randint(8, 14), 0.0
     if kind == "RoundAbout":
         if gentle:
             return 0, 0, 1.0
@@ -220,7 +233,7 @@ def trim_level(kinds, slope, heading, step, params, limit, rng):
     protected = set()
     for i, p in enumerate(params):
         if p is not None:
-            reach = SPECIALS[kinds[i]]["before"] + (2 if kinds[i] in ("Billiards", "Bridge") else 0)
+            reach = SPECIALS[kinds[i]]["before"] + (2 if kinds[i] in ("Billiards", "Bridge", "ThreeLine") else 0)
             protected.update(range(i - reach, i + SPECIALS[kinds[i]]["after"] + 1))
     while len(kinds) > limit:
         spare = [j for j in range(2, len(kinds) - 2) if j not in protected and kinds[j] not in SPECIALS
@@ -259,9 +272,9 @@ def place_specials(level, kinds, slope, heading, step, rng):
         rule = dict(SPECIALS[kind])
         gentle = rule["first"] == level
         free = special_params(kind, level, gentle, rng)
-        if kind in ("Billiards", "Bridge") and free[2] > 0:
+        if (kind in ("Billiards", "Bridge") and free[2] > 0) or kind == "ThreeLine":
             # The lane's cars come out a lane length behind its start: no street may cross there.
-            rule["before"] = max(rule["before"], math.ceil((free[1] * math.cos(math.radians(free[0])) + 2) / 3))
+            rule["before"] = max(rule["before"], math.ceil((free[1] * math.cos(math.radians(free[0])) + 8) / 3))
         n = len(kinds)
         spots = [i for i in range(2, n - 1)
                  if not any(slope[j] or heading[j] or step[j] for j in (i - 1, i))

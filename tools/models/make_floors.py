@@ -74,21 +74,21 @@ def turn_points():
             trigger("EndPoint", {"type": "TurnaroundPoint"}, (3, 2, 3))]
 
 
-def tunnel(name):
+def tunnel(name, width=4.2):
     """A tunnel mouth over the lane's street: the lane's cars come out of one and go into the
     other. Placed along the street by the floor."""
-    return {"name": name, "position": [0, 1.4, 0], "scale": [4.2, 2.8, 2.0],
+    return {"name": name, "position": [0, 1.4, 0], "scale": [width, 2.8, 2.0],
             "components": [{"type": "MeshFilter", "primitive": "Cube"}, {"type": "MeshRenderer", "color": LEAF},
                            {"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": True}, {"type": "Tunnel"}]}
 
 
-def lane_floor(name, cls, extra=None, parts=None, fields=None):
+def lane_floor(name, cls, extra=None, parts=None, fields=None, tunnel_width=4.2):
     comp = {"type": cls, "sideType": "Ground", "centerFloor": "Street", "streetMarks": "Marks",
             "streetLength": STREET_LENGTH, "tunnelIn": "TunnelIn", "tunnelOut": "TunnelOut",
             "startTurnaroundPoint": "StartPoint", "endTurnaroundPoint": "EndPoint"}
     comp.update(fields or {})
-    children = ((parts if parts is not None else lane_parts()) + turn_points() + [tunnel("TunnelIn"), tunnel("TunnelOut")]
-                + (extra or []))
+    children = ((parts if parts is not None else lane_parts()) + turn_points()
+                + [tunnel("TunnelIn", tunnel_width), tunnel("TunnelOut", tunnel_width)] + (extra or []))
     return {"name": name, "layer": "Floor", "components": [comp], "children": children}
 
 
@@ -111,6 +111,27 @@ def bridge():
     extra = [railing("RailLeft", -deck_w / 2 - 0.02), railing("RailRight", deck_w / 2 + 0.02)]
     return lane_floor("Bridge", "BaseBridge", extra, parts,
                       {"railLeft": "RailLeft", "railRight": "RailRight"})
+
+
+def three_line():
+    """The middle lane with a traffic lane either side, one street three lanes wide."""
+    w = 3.0
+    width = 3 * w + 0.6
+    marks = group("Marks", edge_lines(STREET_LENGTH, width / 2 - 0.1) + dashes("DashL", STREET_LENGTH, x=-w / 2)
+                  + dashes("DashR", STREET_LENGTH, x=w / 2))
+    lanes = [{"name": name, "position": [x, 0, 0], "components": [{"type": "LaneRoad"}]}
+             for name, x in (("LeftLane", -w), ("RightLane", w))]
+    return lane_floor("ThreeLineRoad", "ThreeLineRoad", lanes, [road_slab("Street", width, STREET_LENGTH), marks],
+                      {"leftLaneRoad": "LeftLane", "rightLaneRoad": "RightLane"}, tunnel_width=width + 1.0)
+
+
+def horizontal():
+    """A short stretch of road the player's road bends into and out of; stretched to the lane's
+    length by the floor."""
+    comp = {"type": "HorizontalRoad", "sideType": "Ground", "centerFloor": "Street",
+            "startTurnaroundPoint": "StartPoint", "endTurnaroundPoint": "EndPoint"}
+    return {"name": "HorizontalRoad", "layer": "Floor", "components": [comp],
+            "children": [road_slab("Street", 3.2, 1.0)] + turn_points()}
 
 
 RADIUS = 16.0
@@ -235,6 +256,8 @@ def up_roundabout():
 def build(root):
     write(root, "Stage/Floor/BilliardsRoad", lane_floor("BilliardsRoad", "BilliardsCarRoad"))
     write(root, "Stage/Floor/Bridge", bridge())
+    write(root, "Stage/Floor/ThreeLineRoad", three_line())
+    write(root, "Stage/Floor/HorizontalRoad", horizontal())
     write(root, "Stage/Floor/Roundabout", roundabout())
     write(root, "Stage/Floor/UpRoundabout", up_roundabout())
     write(root, "Stage/Side/HighRoundabout", high_roundabout())

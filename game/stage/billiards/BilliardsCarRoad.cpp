@@ -29,21 +29,6 @@ void BilliardsCarRoad::Place(const LevelTable::Floor& floorInfo) {
   StartTraffic(true);
 }
 
-void BilliardsCarRoad::LayTraffic() {
-  const bool traffic = speedRate > 0.0f;
-  for (engine::Transform* t : {tunnelIn.get(), tunnelOut.get()})
-    if (t) t->gameObject()->SetActive(traffic);
-  if (!traffic) return;
-  const float L = static_cast<float>(laneLength);
-  const float angle = std::abs(static_cast<float>(directAngle));
-  // Far enough past the end that the mouth stands clear of the road the car turns back onto.
-  const float past = angle > 2.0f ? std::max(6.0f, 4.5f / std::sin(angle * 0.017453292f)) : 6.0f;
-  const float back = -1.5f * L - 2.2f;
-  const float ahead = L / 2 + past + 1.0f;
-  FitStreet(back, ahead);
-  if (engine::Transform* t = tunnelIn.get()) t->setLocalPosition({0.0f, t->localPosition().y, back + 1.0f});
-  if (engine::Transform* t = tunnelOut.get()) t->setLocalPosition({0.0f, t->localPosition().y, ahead - 1.0f});
-}
 
 void BilliardsCarRoad::StartTraffic(bool withFirstTraffic) {
   StopTraffic();
@@ -89,12 +74,6 @@ engine::Routine BilliardsCarRoad::FirstTraffic() {
     PutCar(p);
     co_await engine::NextFrame{};
   }
-}
-
-void BilliardsCarRoad::Reflect(engine::FieldVisitor& v) {
-  BilliardsRoad::Reflect(v);
-  v.Field("tunnelIn", tunnelIn);
-  v.Field("tunnelOut", tunnelOut);
 }
 
 void BaseBridge::Place(const LevelTable::Floor& floorInfo) {

@@ -10,7 +10,6 @@ class BilliardsCarRoad : public engine::Script<BilliardsCarRoad, BilliardsRoad> 
   void OnActivate() override;
   void OnDeactivate() override;
   void Place(const LevelTable::Floor& floorInfo) override;
-  void Reflect(engine::FieldVisitor& v) override;
 
   float SpeedRate() const { return speedRate; }
   int CurrentLevel() const { return currentLevel; }
@@ -20,9 +19,7 @@ class BilliardsCarRoad : public engine::Script<BilliardsCarRoad, BilliardsRoad> 
   virtual void StartTraffic(bool withFirstTraffic);
   void StopTraffic();
   void PutCar(const engine::Vector3& at);
-  /// With traffic the street runs from a tunnel behind the lane, where the cars come out, to a
-  /// tunnel past its end, where they go in, clear of the road beyond.
-  void LayTraffic();
+  void LayTraffic() { LayStreet(speedRate > 0.0f); }
   engine::Routine SpawnRoutine();
   engine::Routine FirstTraffic();
 
@@ -30,8 +27,6 @@ class BilliardsCarRoad : public engine::Script<BilliardsCarRoad, BilliardsRoad> 
   float speedRate = 1.0f;
   OwnHandle obstacleCor;
   OwnHandle firstCor;
-  engine::Ref<engine::Transform> tunnelIn;
-  engine::Ref<engine::Transform> tunnelOut;
 };
 
 class BaseBridge : public engine::Script<BaseBridge, BilliardsCarRoad> {

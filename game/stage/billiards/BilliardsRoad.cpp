@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/ObjectSearcher.h"
+#include "game/geometry/FanMaker.h"
 #include "game/geometry/MeshMaker.h"
 #include "game/geometry/ground/GroundManager.h"
 #include "game/presentation/EnvironmentManager.h"
@@ -135,6 +136,21 @@ void BilliardsRoad::FitStreet(float from, float to) {
   }
 }
 
+void BilliardsRoad::LayStreet(bool traffic, float clearance) {
+  for (engine::Transform* t : {tunnelIn.get(), tunnelOut.get()})
+    if (t) t->gameObject()->SetActive(traffic);
+  if (!traffic) return;
+  const float L = static_cast<float>(laneLength);
+  const float angle = std::abs(static_cast<float>(directAngle));
+  // Far enough past the end that the mouth stands clear of the road the car turns back onto.
+  const float past = angle > 2.0f ? std::max(6.0f, clearance / std::sin(angle * kDeg)) : 6.0f;
+  const float back = -1.5f * L - 2.2f;
+  const float ahead = L / 2 + past + 1.0f;
+  FitStreet(back, ahead);
+  if (engine::Transform* t = tunnelIn.get()) t->setLocalPosition({0.0f, t->localPosition().y, back + 1.0f});
+  if (engine::Transform* t = tunnelOut.get()) t->setLocalPosition({0.0f, t->localPosition().y, ahead - 1.0f});
+}
+
 void BilliardsRoad::PutSideFloor(const Vector3& forward, const Vector3& endPos) {
   const float w = roadWidth;
   TurnaroundPoint* start = startTurnaroundPoint.get();
@@ -193,6 +209,7 @@ T* BilliardsRoad::TakeMaker(SpawnerType type, const Vector3& pos) {
 }
 
 template Korvane::MeshMaker* BilliardsRoad::TakeMaker<Korvane::MeshMaker>(SpawnerType, const Vector3&);
+template Korvane::FanMaker* BilliardsRoad::TakeMaker<Korvane::FanMaker>(SpawnerType, const Vector3&);
 
 Vector3 BilliardsRoad::UpdateForward(float interval, const engine::Transform* playerTrans) {
   if (TurnaroundPoint* start = startTurnaroundPoint.get(); start && start->ExitPlayer) return start->GetForward();
@@ -227,12 +244,14 @@ void BilliardsRoad::SpawnObstacle(SpawnerType type, const Vector3& spawnPos, boo
     if (auto* obj = t->GetComponent<MapObject>()) g->OnSpawnObstacle(obj);
 }
 
-std::vector<MapObject*> BilliardsRoad::GetObstaclesOnRoad() {
+std::vector<MapObject*> BilliardsRoad::GetObstaclesOnRoad() { return ObstaclesOnLane(0.0f); }
+
+std::vector<MapObject*> BilliardsRoad::ObstaclesOnLane(float extraDepth) {
   std::vector<MapObject*> result;
   float depth = 0.0f;
   if (startTurnaroundPoint && endTurnaroundPoint)
     depth = std::abs(endTurnaroundPoint->transform()->position().z - startTurnaroundPoint->transform()->position().z);
-  const Vector3 half(roadLength, 3.0f, roadWidth / 2 + depth / 2);
+  const Vector3 half(roadLength, 3.0f, roadWidth / 2 + depth / 2 + extraDepth);
   for (engine::Collider* c : Korvane::ObjectSearcher::OverlapBox(MyWorldPos(), half, ObstacleMask())) {
     MapObject* obj = MapObjectOf(c);
     if (obj && std::find(result.begin(), result.end(), obj) == result.end()) result.push_back(obj);
@@ -272,6 +291,8 @@ void BilliardsRoad::Reflect(engine::FieldVisitor& v) {
   v.Field("endTurnaroundPoint", endTurnaroundPoint);
   v.Field("streetMarks", streetMarks);
   v.Field("streetLength", streetLength);
+  v.Field("tunnelIn", tunnelIn);
+  v.Field("tunnelOut", tunnelOut);
 }
 
 CROSSWAY_REGISTER_COMPONENT(BilliardsRoad);

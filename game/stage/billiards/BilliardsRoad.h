@@ -17,6 +17,8 @@ class BilliardsRoad : public engine::Script<BilliardsRoad, AirSpace> {
   void SetNextFloor(BaseFloor* nextFloor) override;
   engine::Vector3 UpdateForward(float interval, const engine::Transform* playerTrans) override;
   bool IsReached(const engine::Transform* playerTrans) override;
+  /// The car keeps straight on until the start point turns it onto the lane.
+  engine::Vector3 ApproachForward() const override { return PrevForward(); }
   void Passed() override;
   void Reached(const engine::Transform* playerTrans) override;
   /// One lane length behind the start point, on the lane's axis.
@@ -51,12 +53,17 @@ class BilliardsRoad : public engine::Script<BilliardsRoad, AirSpace> {
   /// A strip builder from its pool, placed at pos and kept in meshMakerList.
   template <class T>
   T* TakeMaker(Korvane::SpawnerType type, const engine::Vector3& pos);
+  /// The traffic in the box round the lane, `extraDepth` deeper than the lane's own reach.
+  std::vector<Korvane::MapObject*> ObstaclesOnLane(float extraDepth);
   /// As the common clearing routine, sparing the lane's own vehicles.
   engine::Routine ClearLane(float width, float rotateAngle);
   void PutStrip(const engine::Vector3& at, SideType type);
   /// Lays the street (and its markings) along the lane from `from` to `to`, in lane lengths'
   /// local units ahead of the floor's centre.
   void FitStreet(float from, float to);
+  /// With traffic the street runs from a tunnel behind the lane, where the cars come out, to a
+  /// tunnel past its end, where they go in, clear of the road beyond; without, the tunnels go.
+  void LayStreet(bool withTraffic, float clearance = 4.5f);
 
   int directAngle = 30;
   int laneLength = 20;
@@ -69,4 +76,6 @@ class BilliardsRoad : public engine::Script<BilliardsRoad, AirSpace> {
   /// The street's markings, laid out over the street's authored length.
   engine::Ref<engine::Transform> streetMarks;
   float streetLength = 110.0f;
+  engine::Ref<engine::Transform> tunnelIn;
+  engine::Ref<engine::Transform> tunnelOut;
 };

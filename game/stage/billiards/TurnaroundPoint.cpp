@@ -69,7 +69,12 @@ void TurnaroundPoint::OnTriggerExit(engine::Collider* other) {
   if (!IsPlayer(other) || !PlayerHooks::IsPlayingGame()) return;
   FloorPlayer* player = FloorPlayer::Find();
   if (!player) return;
-  if (!player->IsReactive() && player->PlayerState() == FloorPlayer::Operational) {
+  const bool operational = player->PlayerState() == FloorPlayer::Operational;
+  // Just after a continue the car may be put back out of the box; driving out of its far side
+  // passes the point all the same, or the car would be steered along the lane for ever.
+  engine::Transform* car = PlayerRoot();
+  const bool ahead = car && myFloor && engine::V3::Dot(car->position() - transform()->position(), myFloor->Forward()) > 0.0f;
+  if (operational && (!player->IsReactive() || ahead)) {
     IsPassed = true;
     ExitPlayer = false;
   } else if (player->IsReactive() && !isStart) {
