@@ -137,6 +137,9 @@ TEST_F(LaneTest, ACrashOnTheCircleStopsItsGeneratorWhileVehiclesRoundItDriveOn) 
       if (!o->IsKinematic() && !o->IsCrash()) circling.push_back(o);
   }
   ASSERT_GE(circling.size(), 2u) << "vehicles enter the circle and follow its path";
+  // Every kind keeps the circle's one pace (6 a second, times the rate 1.5), so none runs into
+  // the one ahead.
+  for (Obstacle* o : VehiclesOf(circle)) EXPECT_FLOAT_EQ(o->CurrentSpeed(), 9.0f);
   // One of them hits something: its floor hears of it.
   circling[0]->Crash(nullptr);
   ASSERT_NE(circle->Generator(), nullptr);

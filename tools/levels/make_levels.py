@@ -199,12 +199,12 @@ def special_params(kind, level, gentle, rng):
     if kind in ("Billiards", "Bridge"):
         if gentle:
             # A short lane; the bridge's first form is straight and empty.
-            return (30, 12, 2.0) if kind == "Billiards" else (0, 12, 0.0)
+            return (30, 12, 1.3) if kind == "Billiards" else (0, 12, 0.0)
         angle = rng.choice((-1, 1)) * rng.randint(25, round(lerp(35, 55, late)))
         length = rng.randint(12, round(lerp(16, 24, late)))
-        # Cars as fast as the car are a gap to slip into; slower ones must be followed, faster
-        # ones outrun.
-        rate = rng.choice((2.0, 2.0, 1.6, 2.4) if late < 0.5 else (1.4, 1.6, 2.0, 2.4, 2.6))
+        # Slow cars are seen coming and then followed; faster ones come up from behind out of
+        # sight and must be outrun.
+        rate = rng.choice((1.2, 1.3, 1.4, 1.6) if late < 0.5 else (1.3, 1.5, 1.8, 2.2))
         return angle, length, rate
     if kind == "ThreeLine":
         # The middle of three lanes; cars come up both sides at their own pace.
@@ -335,7 +335,7 @@ def place_gimmicks(level, kinds, slope, heading, step, rng):
             if kinds[i] not in PLAIN or i + ahead >= n - 1 or i - back < 1:
                 continue
             # Rows run straight: never over a lane or a circle.
-            if any(kinds[j] in SPECIALS for j in range(max(0, i - back - 1), min(n, i + ahead + 2))):
+            if any(kinds[j] in SPECIALS for j in range(max(0, i - back - 1), min(n, i + ahead + 3))):
                 continue
             if not flat(i - back, i + ahead, name) or any(taken[max(0, i - back - 1):i + ahead + 2]):
                 continue
