@@ -202,9 +202,9 @@ def special_params(kind, level, gentle, rng):
             return (30, 12, 1.3) if kind == "Billiards" else (0, 12, 0.0)
         angle = rng.choice((-1, 1)) * rng.randint(25, round(lerp(35, 55, late)))
         length = rng.randint(12, round(lerp(16, 24, late)))
-        # Slow cars are seen coming and then followed; faster ones come up from behind out of
-        # sight and must be outrun.
-        rate = rng.choice((1.2, 1.3, 1.4, 1.6) if late < 0.5 else (1.3, 1.5, 1.8, 2.2))
+        # Slow cars are seen coming and then followed; the fastest keep up with the car at its
+        # top speed (6 a second for the quickest kinds, times the rate), so none can be outrun.
+        rate = rng.choice((1.2, 1.3, 1.4, 1.6) if late < 0.5 else (1.3, 1.5, 1.7, 1.8))
         return angle, length, rate
     if kind == "ThreeLine":
         # The middle of three lanes; cars come up both sides at their own pace.
@@ -225,6 +225,15 @@ def special_params(kind, level, gentle, rng):
     if gentle:
         return 0, 0, 1.0
     return rng.randint(-20, 20), rng.randint(-20, 20), round(rng.uniform(1.0, 1.6), 1)
+
+
+def floors_long(kind, free):
+    """How many ordinary floors' depth a special floor covers beyond its own."""
+    if kind == "RoundAbout":
+        return 14  # the circle and its two approaches
+    if kind in ("Billiards", "Bridge", "ThreeLine", "Horizontal"):
+        return round(free[1] * math.cos(math.radians(free[0])) / 3)
+    return 0
 
 
 def trim_level(kinds, slope, heading, step, params, limit, rng):
@@ -264,7 +273,7 @@ def place_specials(level, kinds, slope, heading, step, rng):
         known = [k for k, r in SPECIALS.items() if r["first"] < level]
         chosen = []
         for _ in range(budget):
-            if known and rng.random() < lerp(0.45, 0.8, (level - 7) / 60):
+            if known and rng.random() < lerp(0.3, 0.8, (level - 7) / 60):
                 chosen.append(rng.choice(known))
         if level >= 9 and level % 5 == 4:
             chosen = chosen[:1]  # breathers stay light
@@ -307,7 +316,7 @@ def place_specials(level, kinds, slope, heading, step, rng):
         params[i:i] = [None] * pads[0] + [free] + [None] * pads[1]
         # A level keeps about its length: the special floor takes the place of ordinary ones (a
         # kind's first showing may lengthen its level).
-        limit = MAX_LENGTH if gentle else min(MAX_LENGTH, original + 2)
+        limit = MAX_LENGTH if gentle else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
         if not trim_level(kinds, slope, heading, step, params, limit, rng):
             # No room for it in this level.
             kinds, slope, heading, step, params = saved

@@ -7,11 +7,14 @@ Colours that the colour scheme replaces at run time (player road, side road, tre
 plain placeholders here; the floors hand their parts the scheme's materials.
 
     python3 tools/models/make_floors.py [assets-dir]
+    python3 tools/models/make_floors.py --check [assets-dir]   only reports what would change
 """
 
+import filecmp
 import math
 import os
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_models import box, group, part, write  # noqa: E402
@@ -222,7 +225,9 @@ def high_roundabout():
     r, y = RADIUS, 2.2
     # Pillars round the ring, clear of the road underneath (which passes at 0 and 180 degrees).
     pillars = []
-    for i, a in enumerate(a for a in range(0, 360, 30) if a % 180 != 0):
+    # Two pairs flank the road where the ring passes over it, so it reads as raised.
+    angles = [a for a in range(0, 360, 30) if a % 180 != 0] + [14, 346, 166, 194]
+    for i, a in enumerate(angles):
         x, z = -r * math.sin(math.radians(a)), -r * math.cos(math.radians(a))
         pillars.append(box(f"Pillar{i}", x - 0.35, -0.1, z - 0.35, x + 0.35, y - 0.1, z + 0.35, WHITE_PILLAR))
     round_part = group("Round", [
@@ -263,6 +268,22 @@ def build(root):
     write(root, "Stage/Side/HighRoundabout", high_roundabout())
 
 
+def check(root):
+    """1 when a checked-in template differs from what the tool writes."""
+    with tempfile.TemporaryDirectory() as tmp:
+        build(tmp)
+        written = [os.path.relpath(os.path.join(d, f), tmp) for d, _, files in os.walk(tmp) for f in files]
+        changed = [p for p in sorted(written) if not os.path.exists(os.path.join(root, p)) or
+                   not filecmp.cmp(os.path.join(tmp, p), os.path.join(root, p), shallow=False)]
+    for p in changed:
+        print(f"would change {p}")
+    return 1 if changed else 0
+
+
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    build(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets"))
+    args = [a for a in sys.argv[1:] if a != "--check"]
+    root = args[0] if args else os.path.join(here, "..", "..", "assets")
+    if "--check" in sys.argv[1:]:
+        sys.exit(check(root))
+    build(root)
