@@ -65,9 +65,12 @@ engine::Routine LaneRoad::SpawnRoutine() {
 engine::Routine LaneRoad::FirstTraffic() {
   for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
   const int count = engine::Random::Range(1, 4);
-  Vector3 p = GetMaxPos(false, false);
+  const Vector3 from = GetMaxPos(false, false);
+  Vector3 p = from;
   for (int i = 0; i < count && !isCrash; ++i) {
     p += Forward() * engine::Random::Range(8.0f, 20.0f);
+    // None beyond the tunnel the street ends in.
+    if (engine::V3::Distance(p, from) > 2.0f * static_cast<float>(laneLength) + 6.0f) break;
     PutVehicle(p);
     co_await engine::NextFrame{};
   }

@@ -55,6 +55,11 @@ void HighRoundabout::BuildCircle() {
   if (Korvane::MeshMaker* under = underMaker.get())
     CircleModel::BuildRing(*under, radius - kRingHalfWidth - 0.1f, radius + kRingHalfWidth + 0.1f, true);
   if (env) Paint(pillerParent.get(), env->TreeMat());
+  // The roads in and out are the circle's own road; their pillars keep their concrete grey.
+  if (env)
+    for (engine::Transform* road : {startObstacleTrans.get(), endObstacleTrans.get()})
+      if (road && road->childCount() > 0)
+        if (engine::Transform* slab = road->GetChild(0)->Find("Slab")) Paint(slab, env->PlayerRoadMat());
 }
 
 Vector3 HighRoundabout::GetRoundPoint(float angle, float r) const { return RoundPath::Offset(angle, r); }
