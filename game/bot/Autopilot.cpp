@@ -19,7 +19,10 @@
 #include "game/services/AdPanel.h"
 #include "game/stage/BaseFloor.h"
 #include "game/stage/billiards/BilliardsRoad.h"
+#include "game/stage/MapModel.h"
 #include "game/stage/roundabout/Roundabout.h"
+#include "game/stage/roundabout/UpRoundabout.h"
+#include "game/traffic/Obstacle.h"
 
 namespace bot {
 
@@ -38,6 +41,12 @@ constexpr float kOverhead = 1.6f;  // a vehicle whose underside is this far abov
 uint32_t TrafficMask() {
   static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
   return mask;
+}
+
+bool OnRaisedCircle(const engine::Collider* c) {
+  auto* model = c->GetComponentInParent<Korvane::MapModel>();
+  auto* vehicle = model ? dynamic_cast<Obstacle*>(model->MapObj()) : nullptr;
+  return vehicle && dynamic_cast<UpRoundabout*>(vehicle->MyFloor());
 }
 
 bool OnScreen(const engine::Vector3& world) {
@@ -200,8 +209,8 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
   for (engine::Collider* c : Korvane::ObjectSearcher::OverlapBox(center, half, TrafficMask())) {
     if (c->isTrigger()) continue;
     const engine::Bounds b = c->bounds();
-    // Traffic on a raised circle passes overhead.
-    if (b.min().y > carPos.y + kOverhead) continue;
+    // Traffic on a raised circle passes overhead (traffic up a hill ahead does not).
+    if (b.min().y > carPos.y + kOverhead && OnRaisedCircle(c)) continue;
     if (!OnScreen(b.center)) continue;
     Track& t = TrackOf(c);
     const bool known = t.seenFrame > 0 && glm::length(b.center - (t.center + t.velocity * (now - t.seenTime))) < kTeleport;

@@ -172,19 +172,35 @@ class LaneDriveTest : public LaneTest, public testing::WithParamInterface<DriveC
 
 TEST_P(LaneDriveTest, TheCarKeepsToTheRoadThroughTheLaneAndReachesTheGoal) {
   const int before = FloorTally::Passed(GetParam().kind);
-  Build(Around(GetParam().floor, 5, 6));
+  StageCreater* creater = Build(Around(GetParam().floor, 5, 6));
+  auto* lane = Find<BilliardsRoad>(creater);
+  ASSERT_NE(lane, nullptr);
   Touch(TouchInfo::Began);
   int offRoad = 0;
+  bool stopped = false;
   for (int i = 0; i < 60 * 30 && car->MyState() == State::Operational; ++i) {
     Frames(1);
+    // Halfway along the lane the finger lifts until the car stands, then drives on: steering
+    // at walking pace must keep to the road as well.
+    if (!stopped && car->CurrentFloor() == lane &&
+        engine::V3::Distance(car->MyWorldPos(), lane->EndPoint()->transform()->position()) < 4.0f) {
+      stopped = true;
+      Touch(TouchInfo::Ended);
+      Frames(60);
+      Touch(TouchInfo::Began);
+    }
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(car->MyWorldPos() + Vector3(0, 1, 0), engine::V3::down, hit, 3.0f, kRoadLayers))
       ++offRoad;
   }
+  EXPECT_TRUE(stopped);
   EXPECT_EQ(car->MyState(), State::Goal);
   EXPECT_EQ(offRoad, 0);
   EXPECT_EQ(events.jump, 0);
   EXPECT_EQ(FloorTally::Passed(GetParam().kind), before + 1);
+  // Back in the middle of the road the lane moved aside, not along its edge.
+  ASSERT_NE(car->CurrentFloor(), nullptr);
+  EXPECT_NEAR(car->MyWorldPos().x, car->CurrentFloor()->MyWorldPos().x, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DriveCase{"StraightBridge", F(LineType::Bridge, 0, 12, 0.0f), LineType::Bridge},
                     DriveCase{"TurnedBridge", F(LineType::Bridge, 30, 14, 0.0f), LineType::Bridge},
                     DriveCase{"Swerve", F(LineType::Horizontal, 30, 10, 0.0f), LineType::Horizontal},
-                    DriveCase{"SwerveLeft", F(LineType::Horizontal, -25, 8, 0.0f), LineType::Horizontal}),
+                    DriveCase{"SwerveLeft", F(LineType::Horizontal, -25, 8, 0.0f), LineType::Horizontal},
+                    DriveCase{"ShortSwerve", F(LineType::Horizontal, 25, 9, 0.0f), LineType::Horizontal},
+                    DriveCase{"SteepLane", F(LineType::Billiards, 55, 20, 0.0f), LineType::Billiards},
+                    DriveCase{"ThreeLines", F(LineType::ThreeLine, 40, 12, 0.0f), LineType::ThreeLine}),
     [](const testing::TestParamInfo<DriveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

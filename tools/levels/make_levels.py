@@ -200,11 +200,13 @@ def special_params(kind, level, gentle, rng):
         if gentle:
             # A short lane; the bridge's first form is straight and empty.
             return (30, 12, 1.3) if kind == "Billiards" else (0, 12, 0.0)
-        angle = rng.choice((-1, 1)) * rng.randint(25, round(lerp(35, 55, late)))
-        length = rng.randint(12, round(lerp(16, 24, late)))
+        # Until level 30 lanes stay short and gently turned.
+        early = level < 30
+        angle = rng.choice((-1, 1)) * rng.randint(25, 35 if early else round(lerp(35, 55, late)))
+        length = rng.randint(12, 14 if early else round(lerp(16, 24, late)))
         # Slow cars are seen coming and then followed; the fastest keep up with the car at its
         # top speed (6 a second for the quickest kinds, times the rate), so none can be outrun.
-        rate = rng.choice((1.2, 1.3, 1.4, 1.6) if late < 0.5 else (1.3, 1.5, 1.7, 1.8))
+        rate = rng.choice((1.2, 1.3) if early else (1.2, 1.3, 1.4, 1.6) if late < 0.5 else (1.3, 1.5, 1.7, 1.8))
         return angle, length, rate
     if kind == "ThreeLine":
         # The middle of three lanes; cars come up both sides at their own pace.
@@ -273,7 +275,7 @@ def place_specials(level, kinds, slope, heading, step, rng):
         known = [k for k, r in SPECIALS.items() if r["first"] < level]
         chosen = []
         for _ in range(budget):
-            if known and rng.random() < lerp(0.3, 0.8, (level - 7) / 60):
+            if known and rng.random() < (0.2 if level < 30 else lerp(0.4, 0.8, (level - 30) / 40)):
                 chosen.append(rng.choice(known))
         if level >= 9 and level % 5 == 4:
             chosen = chosen[:1]  # breathers stay light
@@ -316,8 +318,12 @@ def place_specials(level, kinds, slope, heading, step, rng):
         params[i:i] = [None] * pads[0] + [free] + [None] * pads[1]
         # A level keeps about its length: the special floor takes the place of ordinary ones (a
         # kind's first showing may lengthen its level).
-        limit = MAX_LENGTH if gentle else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
-        if not trim_level(kinds, slope, heading, step, params, limit, rng):
+        limit = min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
+        fits = trim_level(kinds, slope, heading, step, params, limit, rng)
+        # A kind's first showing is placed even where the level has to grow for it.
+        if not fits and gentle:
+            fits = trim_level(kinds, slope, heading, step, params, MAX_LENGTH, rng)
+        if not fits:
             # No room for it in this level.
             kinds, slope, heading, step, params = saved
     return kinds, slope, heading, step, params
