@@ -318,7 +318,8 @@ def place_specials(level, kinds, slope, heading, step, rng):
         params[i:i] = [None] * pads[0] + [free] + [None] * pads[1]
         # A level keeps about its length: the special floor takes the place of ordinary ones (a
         # kind's first showing may lengthen its level).
-        limit = min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
+        # Late levels may grow to the longest a level gets for their special floors.
+        limit = MAX_LENGTH if level >= 34 else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
         fits = trim_level(kinds, slope, heading, step, params, limit, rng)
         # A kind's first showing is placed even where the level has to grow for it.
         if not fits and gentle:
