@@ -23,6 +23,11 @@
 #include "game/stage/LevelManager.h"
 #include "game/ui/guide/UIGuideWindow.h"
 #include "game/ui/prop/UIPropWindow.h"
+#include "game/stage/billiards/BilliardsRoad.h"
+#include "game/stage/MapModel.h"
+#include "game/stage/roundabout/Roundabout.h"
+#include "game/stage/roundabout/UpRoundabout.h"
+#include "game/traffic/Obstacle.h"
 
 namespace bot {
 
@@ -36,10 +41,17 @@ constexpr float kTeleport = 3.0f;    // this far from where it was expected: a v
 constexpr float kFirstGuessSpeed = 8.0f;
 constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
 constexpr float kMemorySeconds = 1.5f;  // how long a vehicle out of sight is still reckoned with
+constexpr float kOverhead = 1.6f;  // a vehicle whose underside is this far above the car cannot touch it
 
 uint32_t TrafficMask() {
   static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
   return mask;
+}
+
+bool OnRaisedCircle(const engine::Collider* c) {
+  auto* model = c->GetComponentInParent<Korvane::MapModel>();
+  auto* vehicle = model ? dynamic_cast<Obstacle*>(model->MapObj()) : nullptr;
+  return vehicle && dynamic_cast<UpRoundabout*>(vehicle->MyFloor());
 }
 
 bool OnScreen(const engine::Vector3& world) {
@@ -213,12 +225,35 @@ void Autopilot::Drive() {
   car.path.clear();
   car.path.push_back(pos);
   float length = 0.0f;
+  auto add = [&](const engine::Vector3& p) {
+    length += glm::length(p - car.path.back());
+    car.path.push_back(p);
+  };
   for (BaseFloor* f = mover ? mover->CurrentFloor() : nullptr; f && length < kLookAhead; f = f->NextFloor) {
     if (!f->gameObject()->activeInHierarchy()) break;
+    if (auto* circle = dynamic_cast<Roundabout*>(f)) {
+      // Round the island the car follows the circle's points, not the floor's ends.
+      const auto& points = circle->WayPoints();
+      size_t from = 0;
+      if (mover && !mover->IsKinematic && mover->CurrentFloor() == f) {
+        float best = 1e9f;
+        for (size_t i = 0; i < points.size(); ++i)
+          if (float d = glm::length(points[i] - pos); d < best) best = d, from = i + 1;
+      }
+      for (size_t i = from; i < points.size() && length < kLookAhead; ++i) add(points[i]);
+      continue;
+    }
+    if (auto* lane = dynamic_cast<BilliardsRoad*>(f)) {
+      // A lane is driven from its start point to its end point.
+      for (TurnaroundPoint* point : {lane->StartPoint(), lane->EndPoint()})
+        if (point && !point->IsPassed && glm::dot(point->transform()->position() - pos, heading) > 0.1f)
+          add(point->transform()->position());
+      // Its end lies a little short of the end point; the next floor carries on from there.
+      continue;
+    }
     // The car is handed to the next floor a little after it passes a floor's end.
     if (glm::dot(f->EndPos() - pos, heading) <= 0.1f) continue;
-    length += glm::length(f->EndPos() - car.path.back());
-    car.path.push_back(f->EndPos());
+    add(f->EndPos());
   }
   if (car.path.size() == 1) car.path.push_back(pos + heading * kLookAhead);
   if (mover) {
@@ -257,6 +292,8 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
   for (engine::Collider* c : Korvane::ObjectSearcher::OverlapBox(center, half, TrafficMask())) {
     if (c->isTrigger()) continue;
     const engine::Bounds b = c->bounds();
+    // Traffic on a raised circle passes overhead (traffic up a hill ahead does not).
+    if (b.min().y > carPos.y + kOverhead && OnRaisedCircle(c)) continue;
     if (!OnScreen(b.center)) continue;
     Track& t = TrackOf(c);
     const bool known =

@@ -243,6 +243,17 @@ BaseFloor* PlayerProvider::CurrentFloor() const { return playerMover ? playerMov
 PlayerModel* PlayerProvider::Model() const { return playerModel.get(); }
 CarSkin* PlayerProvider::MyCarSkin() const { return playerModel ? playerModel->MyCarSkin() : nullptr; }
 PlayerMover* PlayerProvider::Mover() const { return playerMover.get(); }
+
+void PlayerProvider::SkipFloor(BaseFloor* targetFloor) {
+  if (PlayerMover* m = playerMover.get()) m->SkipFloor(targetFloor);
+}
+
+void PlayerProvider::FollowPath(const std::vector<engine::Vector3>* wayPoints) {
+  PlayerMover* m = playerMover.get();
+  if (!m) return;
+  if (wayPoints) m->wayPointMover.Init(*wayPoints);
+  m->IsKinematic = wayPoints == nullptr;
+}
 PlayerCollider* PlayerProvider::Collider() const { return playerCollider.get(); }
 
 bool PlayerProvider::HasBraked() const { return playerMover && playerMover->HasBraked(); }

@@ -97,6 +97,9 @@ class PlayerProvider : public engine::Script<PlayerProvider, Korvane::ActorProvi
   engine::Event<>& OnReactivateAction() override { return onReactivateAction; }
   engine::Event<>& OnDeactivateAction() override { return deactivateNotice; }
   int PlayerState() const override { return static_cast<int>(MyState()); }
+  void SkipFloor(BaseFloor* targetFloor) override;
+  void FollowPath(const std::vector<engine::Vector3>* wayPoints) override;
+  bool IsReactive() const override { return IsPlayerInReactiveState(); }
 
   static void DeclareHandlers(engine::Handlers<PlayerProvider>& h);
 

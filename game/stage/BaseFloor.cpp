@@ -166,7 +166,7 @@ Vector3 BaseFloor::UpdateForward(float interval, const engine::Transform* player
   // follows the floor it is driving on; otherwise it takes every corner and crest one floor late.
   Vector3 target = Forward();
   if (NextFloor && engine::V3::Dot(playerTrans->position() - MyWorldPos(), target) > roadWidth / 2)
-    target = NextFloor->Forward();
+    target = NextFloor->ApproachForward();
   return engine::V3::Lerp(playerTrans->forward(), target, interval * 15.0f);
 }
 

@@ -24,6 +24,8 @@ class BaseFloor : public engine::Script<BaseFloor, Korvane::MapObject> {
   virtual engine::Vector3 UpdateForward(float interval, const engine::Transform* playerTrans);
   /// True once the player moves away from the next floor's far-edge point and is past its near edge.
   virtual bool IsReached(const engine::Transform* playerTrans);
+  /// The way a car arriving from the previous floor should head while it crosses onto this one.
+  virtual engine::Vector3 ApproachForward() const { return Forward(); }
   virtual void Passed() { IsPassed = true; }
   virtual void Reached(const engine::Transform* /*playerTrans*/) {}
   virtual void OnCrash() {}

@@ -71,7 +71,9 @@ Obstacle* ObstacleSpawner::Spawn(SpawnerType type, const engine::Vector3& spawnP
   if (!obstacle) return nullptr;
   obstacle->MoveWorldPos(spawnPos);
   obstacle->Look(Forward());
-  obstacle->Init(owner.get(), laneLength * 3.3f, speedRate);
+  const float rate = pace > 0.0f && obstacle->Speed() > 0 ? speedRate * pace / static_cast<float>(obstacle->Speed())
+                                                          : speedRate;
+  obstacle->Init(owner.get(), laneLength * 3.3f, rate);
   return obstacle;
 }
 
@@ -99,6 +101,7 @@ SpawnerType ObstacleSpawner::KindFor(int shownLevel, float v) {
 void ObstacleSpawner::Reflect(engine::FieldVisitor& v) {
   MapObject::Reflect(v);
   v.Field("laneLength", laneLength);
+  v.Field("pace", pace);
 }
 
 CROSSWAY_REGISTER_COMPONENT(ObstacleSpawner);

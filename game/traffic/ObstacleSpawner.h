@@ -48,5 +48,8 @@ class ObstacleSpawner : public engine::Script<ObstacleSpawner, Korvane::MapObjec
   int currentLevel = 1;
   float speedRate = 1.0f;
   float laneLength = 10.0f;
+  /// Above 0 every vehicle drives at this speed (times the rate), whatever its kind: on a circle
+  /// a faster kind would run into the slower one ahead.
+  float pace = 0.0f;
   bool isCrash = false;
 };

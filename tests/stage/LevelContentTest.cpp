@@ -27,7 +27,8 @@ class ShippedLevels : public stage_testing::StageTest {
   // The floor kinds the road builds so far.
   static bool Buildable(LineType t) {
     return t == LineType::None || t == LineType::Building || t == LineType::Signal || t == LineType::Road ||
-           t == LineType::Highway;
+           t == LineType::Highway || t == LineType::Billiards || t == LineType::Bridge || t == LineType::RoundAbout ||
+           t == LineType::UpRoundAbout || t == LineType::ThreeLine || t == LineType::Horizontal;
   }
 };
 

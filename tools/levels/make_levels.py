@@ -8,19 +8,25 @@
 
 Every level is drawn from its own seeded generator, so a change to one level's rules never
 reshuffles the others. The floor kinds used are the ones the road can build so far: plain
-floors (None), buildings (Building), signals in front of streets (Signal), streets (Road) and
-highways (Highway). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
+floors (None), buildings (Building), signals in front of streets (Signal), streets (Road),
+highways (Highway), and from level 7 on the special floors one kind at a time: lanes with cars
+(Billiards), raised circles (UpRoundAbout), bridges (Bridge), roundabouts (RoundAbout), lanes
+between two traffic lanes (ThreeLine) and swerves (Horizontal). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
 stretches of plain floors, and coins, chips and keys riding the traffic of streets.
 """
 
 import argparse
 import json
+import math
 import random
 import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 LEVEL_DIR = ROOT / "assets" / "Level"
+
+# The longest a level gets.
+MAX_LENGTH = 40
 
 # How far each list goes before levels repeat from the list.
 LIST_SIZES = {"A": 127, "B": 103}
@@ -40,6 +46,18 @@ ENEMY_TABLE = [
 
 PLAIN = ("None", "Building")
 TRAFFIC = ("Road", "Highway")
+
+# The special floors, the level each first appears at (in a gentle form) and how many plain,
+# level floors each needs before and after it: a lane's cars come from a lane length behind it
+# and drive on past its end; a raised circle spans a dozen floors overhead.
+SPECIALS = {
+    "Billiards": {"first": 7, "before": 4, "after": 2},
+    "UpRoundAbout": {"first": 9, "before": 4, "after": 4},
+    "Bridge": {"first": 11, "before": 4, "after": 2},
+    "RoundAbout": {"first": 13, "before": 1, "after": 1},
+    "ThreeLine": {"first": 16, "before": 6, "after": 3},
+    "Horizontal": {"first": 18, "before": 1, "after": 1},
+}
 
 GIMMICK = "Collectable/Gimmick/"
 # Rows laid over the road from a plain floor; each reaches this many floors ahead of it.
@@ -174,6 +192,144 @@ def place_features(curve, floors, rng):
     return slope, heading, step
 
 
+def special_params(kind, level, gentle, rng):
+    """freeParam1-3 of a special floor: a lane's angle, length and traffic speed rate; a circle's
+    entry and exit turns and traffic speed rate. The first of each kind is the gentle form."""
+    late = max(0.0, min(1.0, (level - 20) / 80))
+    if kind in ("Billiards", "Bridge"):
+        if gentle:
+            # A short lane; the bridge's first form is straight and empty.
+            return (30, 12, 1.3) if kind == "Billiards" else (0, 12, 0.0)
+        # Until level 30 lanes stay short and gently turned.
+        early = level < 30
+        angle = rng.choice((-1, 1)) * rng.randint(25, 35 if early else round(lerp(35, 55, late)))
+        length = rng.randint(12, 14 if early else round(lerp(16, 24, late)))
+        # Slow cars are seen coming and then followed; the fastest keep up with the car at its
+        # top speed (6 a second for the quickest kinds, times the rate), so none can be outrun.
+        rate = rng.choice((1.2, 1.3) if early else (1.2, 1.3, 1.4, 1.6) if late < 0.5 else (1.3, 1.5, 1.7, 1.8))
+        return angle, length, rate
+    if kind == "ThreeLine":
+        # The middle of three lanes; cars come up both sides at their own pace.
+        if gentle:
+            return 40, 12, 0.0
+        return rng.choice((-1, 1)) * rng.randint(32, 45), rng.randint(12, round(lerp(14, 20, late))), 0.0
+    if kind == "Horizontal":
+        # A swerve without traffic.
+        if gentle:
+            return 25, 9, 0.0
+        return rng.choice((-1, 1)) * rng.randint(20, 40), rng.randint(8, 14), 0.0
+    if kind == "RoundAbout":
+        if gentle:
+            return 0, 0, 1.0
+        turn = round(lerp(15, 35, late))
+        return rng.randint(-turn, turn), rng.randint(-turn, turn), round(rng.uniform(1.0, lerp(1.4, 1.9, late)), 1)
+    # The raised circle's roads stay clear of the road underneath.
+    if gentle:
+        return 0, 0, 1.0
+    return rng.randint(-20, 20), rng.randint(-20, 20), round(rng.uniform(1.0, 1.6), 1)
+
+
+def floors_long(kind, free):
+    """How many ordinary floors' depth a special floor covers beyond its own."""
+    if kind == "RoundAbout":
+        return 14  # the circle and its two approaches
+    if kind in ("Billiards", "Bridge", "ThreeLine", "Horizontal"):
+        return round(free[1] * math.cos(math.radians(free[0])) / 3)
+    return 0
+
+
+def trim_level(kinds, slope, heading, step, params, limit, rng):
+    """Long levels give back ordinary floors, away from the special ones and from slopes, corners
+    and steps, for the room the special ones took; False when there is not enough to give."""
+    protected = set()
+    for i, p in enumerate(params):
+        if p is not None:
+            reach = SPECIALS[kinds[i]]["before"] + (2 if kinds[i] in ("Billiards", "Bridge", "ThreeLine") else 0)
+            protected.update(range(i - reach, i + SPECIALS[kinds[i]]["after"] + 1))
+    while len(kinds) > limit:
+        spare = [j for j in range(2, len(kinds) - 2) if j not in protected and kinds[j] not in SPECIALS
+                 and not any(slope[g] or heading[g] or step[g] for g in range(j - 1, j + 2))]
+        if not spare:
+            return False
+        j = rng.choice(spare)
+        for seq in (kinds, slope, heading, step, params):
+            del seq[j]
+        protected = {g - 1 if g > j else g for g in protected}
+    return True
+
+
+def place_specials(level, kinds, slope, heading, step, rng):
+    """Puts the special floors into the road, each with its run of plain floors before and after,
+    between two floors that are level and straight; returns the new lists and the records' free
+    parameters per floor (None for ordinary floors)."""
+    original = len(kinds)
+    kinds, slope, heading, step = list(kinds), list(slope), list(heading), list(step)
+    params = [None] * len(kinds)
+    # At most one special floor a level at first, later two or three; a kind's first level shows
+    # that kind alone, in its gentle form.
+    budget = 1 if level < 30 else 2 if level <= 80 else 3
+    firsts = [k for k, r in SPECIALS.items() if r["first"] == level]
+    if firsts:
+        chosen = firsts[:1]
+    else:
+        known = [k for k, r in SPECIALS.items() if r["first"] < level]
+        chosen = []
+        for _ in range(budget):
+            if known and rng.random() < (0.2 if level < 30 else lerp(0.4, 0.8, (level - 30) / 40)):
+                chosen.append(rng.choice(known))
+        if level >= 9 and level % 5 == 4:
+            chosen = chosen[:1]  # breathers stay light
+    for kind in chosen:
+        rule = dict(SPECIALS[kind])
+        gentle = rule["first"] == level
+        free = special_params(kind, level, gentle, rng)
+        if (kind in ("Billiards", "Bridge") and free[2] > 0) or kind == "ThreeLine":
+            # The lane's cars come out a lane length behind its start: no street may cross there.
+            rule["before"] = max(rule["before"], math.ceil((free[1] * math.cos(math.radians(free[0])) + 8) / 3))
+        n = len(kinds)
+        spots = [i for i in range(2, n - 1)
+                 if not any(slope[j] or heading[j] or step[j] for j in (i - 1, i))
+                 and params[i - 1] is None and params[i] is None
+                 and not (kinds[i - 1] in SPECIALS or kinds[i] in SPECIALS)]
+        if not spots:
+            continue
+        # Where plain floors already surround the spot, only the special floor goes in.
+        def quiet(i):
+            lo, hi = i - rule["before"], i + rule["after"]
+            return lo >= 1 and hi <= n - 1 and all(
+                kinds[j] in PLAIN and params[j] is None and not (slope[j] or heading[j] or step[j])
+                for j in range(lo, hi))
+        calm = [i for i in spots if quiet(i)]
+        if calm:
+            i = rng.choice(calm)
+            for j in range(i - rule["before"], i + rule["after"]):
+                kinds[j] = "None"
+            block = [kind]
+            pads = (0, 0)
+        else:
+            i = rng.choice(spots)
+            block = ["None"] * rule["before"] + [kind] + ["None"] * rule["after"]
+            pads = (rule["before"], rule["after"])
+        saved = [list(seq) for seq in (kinds, slope, heading, step, params)]
+        kinds[i:i] = block
+        slope[i:i] = [0] * len(block)
+        heading[i:i] = [0] * len(block)
+        step[i:i] = [0] * len(block)
+        params[i:i] = [None] * pads[0] + [free] + [None] * pads[1]
+        # A level keeps about its length: the special floor takes the place of ordinary ones (a
+        # kind's first showing may lengthen its level).
+        # Late levels may grow to the longest a level gets for their special floors.
+        limit = MAX_LENGTH if level >= 34 else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
+        fits = trim_level(kinds, slope, heading, step, params, limit, rng)
+        # A kind's first showing is placed even where the level has to grow for it.
+        if not fits and gentle:
+            fits = trim_level(kinds, slope, heading, step, params, MAX_LENGTH, rng)
+        if not fits:
+            # No room for it in this level.
+            kinds, slope, heading, step, params = saved
+    return kinds, slope, heading, step, params
+
+
 def place_gimmicks(level, kinds, slope, heading, step, rng):
     """A gimmick path per floor (or None). Rows need flat straight road under their whole length;
     they grow in number with the level, coins ride traffic from level 8, chips and keys are rare."""
@@ -193,6 +349,9 @@ def place_gimmicks(level, kinds, slope, heading, step, rng):
         for _ in range(tries):
             i = rng.randint(2, max(2, n - 3 - ahead))
             if kinds[i] not in PLAIN or i + ahead >= n - 1 or i - back < 1:
+                continue
+            # Rows run straight: never over a lane or a circle.
+            if any(kinds[j] in SPECIALS for j in range(max(0, i - back - 1), min(n, i + ahead + 3))):
                 continue
             if not flat(i - back, i + ahead, name) or any(taken[max(0, i - back - 1):i + ahead + 2]):
                 continue
@@ -232,6 +391,7 @@ def place_gimmicks(level, kinds, slope, heading, step, rng):
 def make_level(list_name, level):
     span = LIST_SIZES[list_name] - 1
     rng = random.Random(f"{list_name}-{level}")
+    params = None
     if level == 0:
         kinds = ["None", "None", "Building", "None", "Road", "None", "None", "Building", "None", "None"]
         slope = heading = step = [0] * len(kinds)
@@ -239,6 +399,9 @@ def make_level(list_name, level):
         curve = Curve(level, span)
         kinds = build_sequence(curve, rng)
         slope, heading, step = place_features(curve, kinds, rng)
+        # Its own generator too: the road's other features stay as they were.
+        kinds, slope, heading, step, params = place_specials(level, kinds, slope, heading, step,
+                                                             random.Random(f"{list_name}-{level}-special"))
     # Its own generator: placing collectables never reshuffles the road.
     gimmicks = place_gimmicks(level, kinds, slope, heading, step, random.Random(f"{list_name}-{level}-gimmick"))
     floors = []
@@ -252,6 +415,8 @@ def make_level(list_name, level):
             f["horizontalAngle"] = heading[i]
         if gimmicks[i]:
             f["myGimmick"] = gimmicks[i]
+        if params and params[i]:
+            f["freeParam1"], f["freeParam2"], f["freeParam3"] = params[i]
         floors.append(f)
     return {"name": f"Level_{list_name}_{level:03d}", "floorList": floors}
 
@@ -302,7 +467,8 @@ def summary():
                   f"corners {sum(1 for f in t['floorList'] if 'horizontalAngle' in f):2d}  "
                   f"steps {sum(1 for f in t['floorList'] if 'step' in f)}  "
                   f"rows {sum(1 for f in t['floorList'] if f.get('myGimmick', '').split('/')[-1] in ROWS)}  "
-                  f"riding {sum(1 for f in t['floorList'] if f.get('myGimmick', '').endswith('OnTraffic'))}")
+                  f"riding {sum(1 for f in t['floorList'] if f.get('myGimmick', '').endswith('OnTraffic'))}  "
+                  + " ".join(f"{k} {kinds.count(k)}" for k in SPECIALS if k in kinds))
 
 
 def main():
