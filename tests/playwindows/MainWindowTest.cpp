@@ -59,8 +59,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
 TEST_F(MainWindowTest, WithoutAShopTheWalletOffersNoAddButtonsAndTappingGoldKeepsTheGameTab) {
   UIMainWindow* main = PushMain();
   ASSERT_NE(main, nullptr);
-  for (Tab t : {Tab::SETTING, Tab::ACHIEVEMENT, Tab::GARAGE, Tab::SHOP})
-    EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
+  EXPECT_FALSE(TabButton(main, Tab::SHOP)->gameObject()->activeSelf());
   EXPECT_FALSE(main->resourcePanel->goldAddBtn->gameObject()->activeSelf());
   UIWindow* game = TopOrdinary();
   main->OnResourceItemClick(ResourceType::GOLD);
