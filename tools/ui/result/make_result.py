@@ -254,8 +254,10 @@ def level_clear_window():
         progress_slider("Award", (-50, -270), 620, 56, GOLD, [0.14, 0.19, 0.35, 0.16], "Panel/"),
         node("Gift", [centred((320, -262), (130, 130)), image(SPRITE + "icon_gift")]),
     ])
-    headline = node("Headline", [centred((0, 630), (1000, 300)),
-                                 text("Level 1\nPassed!", 120, lineSpacing=1.05),
+    # Two lines of the tallest faces (CJK, Arabic) shrink to the box rather than run past it.
+    headline = node("Headline", [centred((0, 630), (1000, 340)),
+                                 text("Level 1\nPassed!", 120, lineSpacing=1.05, resizeTextForBestFit=True,
+                                      resizeTextMinSize=72, resizeTextMaxSize=120),
                                  {"type": "LevelClearPhrase"}])
     nxt = button("NextLevel", (0, -640), (820, 210), "button_green", [
         node("Label", [centred((0, 10), (760, 150)), text("Next level", 72, resizeTextForBestFit=True,
