@@ -1,5 +1,10 @@
-// A recorded finger through the settings: the SETTING tab, sound and music off, Japanese, then
-// (the scene reloaded) the tab again and Arabic.
+// A recorded finger through the settings and the services: the tutorial cleared (the autopilot's
+// recording) and shared from the level-clear window with the link copied, next level, then the
+// SETTING tab, sound and music off, Japanese, (the scene reloaded) the tab again and Arabic, the
+// game tab and the rank button's leaderboard, closed again. A change to how the tutorial plays
+// needs a new recording of its first part:
+//   crossway --headless --bot --record F --seed 3 --clock 2026-12-22T10:00:00Z --frames 400
+// with the taps of the rest kept after the first next-level tap.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,13 +38,16 @@ nlohmann::json Report(const std::string& out) {
 TEST(SettingsTourTest, TheTourOpensTheSettingsWindowByTaps) {
   const std::string dir = testing::TempDir() + "crossway-settings-tour-" + std::to_string(getpid());
   std::filesystem::create_directories(dir);
-  const nlohmann::json report = Report(RunGame("--headless --input " CROSSWAY_TEST_DATA "/settings_tour.json --frames 460 "
-                                           "--clock 2026-12-22T10:00:00Z --report --data-dir " + dir));
+  const nlohmann::json report =
+      Report(RunGame("--headless --input " CROSSWAY_TEST_DATA "/settings_tour.json --seed 3 --frames 1100 "
+                     "--clock 2026-12-22T10:00:00Z --report --data-dir " + dir));
   ASSERT_TRUE(report.is_object());
   const auto& opened = report["windowsOpened"];
   ASSERT_TRUE(opened.is_array()) << report;
-  EXPECT_NE(std::find(opened.begin(), opened.end(), "UI/UISetting"), opened.end()) << opened;
-  EXPECT_EQ(report["runsStarted"], 0) << "no tap of the tour fell through to the road: " << report;
+  for (const char* window : {"UI/UILevelClear", "UI/Services/UIShareSheet", "UI/UISetting", "UI/Services/UILeaderboard"})
+    EXPECT_NE(std::find(opened.begin(), opened.end(), window), opened.end()) << window << " in " << opened;
+  EXPECT_EQ(report["levelsCleared"], 1) << report;
+  EXPECT_EQ(report["runsStarted"], 1) << "no tap after the tutorial fell through to the road: " << report;
 }
 
 }  // namespace

@@ -4,15 +4,15 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/audio/Config.h"
 #include "game/audio/SoundManager.h"
 #include "game/localization/CompositeFormat.h"
 #include "game/localization/LanguageTranslater.h"
 #include "game/localization/Localization.h"
 #include "game/services/Haptics.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UIText.h"
+#include "game/ui/services/RtlMirror.h"
 
 CROSSWAY_REGISTER_COMPONENT(UISettingWindow);
 
@@ -23,19 +23,6 @@ SwitchImage* SwitchOn(engine::Component* c, const char* child) {
   if (!child) return c->GetComponent<SwitchImage>();
   engine::Transform* t = c->transform()->Find(child);
   return t ? t->GetComponent<SwitchImage>() : nullptr;
-}
-
-engine::ui::TextAnchor Mirrored(engine::ui::TextAnchor a) {
-  using engine::ui::TextAnchor;
-  switch (a) {
-    case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
-    case TextAnchor::UpperRight: return TextAnchor::UpperLeft;
-    case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
-    case TextAnchor::MiddleRight: return TextAnchor::MiddleLeft;
-    case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
-    case TextAnchor::LowerRight: return TextAnchor::LowerLeft;
-    default: return a;
-  }
 }
 
 }  // namespace
@@ -57,8 +44,11 @@ void UISettingWindow::Start() {
   if (vibrationToggle) vibrationToggle->onValueChanged.Add(this, &UISettingWindow::OnVibrationChanged);
   if (soundToggle) soundToggle->onValueChanged.Add(this, &UISettingWindow::OnSoundChanged);
   if (musicToggle) musicToggle->onValueChanged.Add(this, &UISettingWindow::OnMusicChanged);
+  if (rateBtn) rateBtn->onClick.Add(this, &UISettingWindow::OnRateButtonClicked);
   if (Localization::Instance()->localeCode() == LocaleCode::ar_SA) MirrorRows();
 }
+
+void UISettingWindow::OnRateButtonClicked() { UIManager::Instance()->PushWindow(UI_RATE, true, false); }
 
 void UISettingWindow::BindLanguages() {
   const std::array<std::pair<LocaleCode, engine::ui::Button*>, kLocaleCount> buttons = {{
@@ -163,17 +153,7 @@ void UISettingWindow::OnMusicChanged(bool) {
 
 void UISettingWindow::MirrorRows() {
   if (!optionRows) return;
-  for (int r = 0; r < optionRows->childCount(); ++r) {
-    engine::Transform* row = optionRows->GetChild(r);
-    for (int i = 0; i < row->childCount(); ++i) {
-      engine::Transform* part = row->GetChild(i);
-      if (auto* rt = part->GetComponent<engine::ui::RectTransform>()) {
-        engine::Vector2 p = rt->anchoredPosition();
-        rt->setAnchoredPosition({-p.x, p.y});
-      }
-      if (auto* text = part->GetComponent<engine::ui::Text>()) text->alignment = Mirrored(text->alignment);
-    }
-  }
+  for (int r = 0; r < optionRows->childCount(); ++r) rtl_layout::MirrorChildren(optionRows->GetChild(r));
 }
 
 void UISettingWindow::Reflect(engine::FieldVisitor& v) {
@@ -186,5 +166,6 @@ void UISettingWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("soundToggle", soundToggle);
   v.Field("musicToggle", musicToggle);
   v.Field("optionRows", optionRows);
+  v.Field("rateBtn", rateBtn);
   v.Field("gameScene", gameScene);
 }

@@ -19,6 +19,7 @@ class UISettingWindow : public engine::Script<UISettingWindow, UIWindow> {
   static constexpr int kFirstTrack = 1;
   static constexpr int kTrackEnd = 4;
   static constexpr int kLocaleCount = 5;
+  static constexpr const char* UI_RATE = "UI/Services/UIRate";
 
   /// One locale's button: the button's own image takes its selected or plain sprite, and its
   /// check mark and label plate switch with it.
@@ -41,6 +42,8 @@ class UISettingWindow : public engine::Script<UISettingWindow, UIWindow> {
   engine::Ref<engine::ui::Toggle> musicToggle;
   /// Rows whose children trade sides in a right-to-left locale.
   engine::Ref<engine::Transform> optionRows;
+  /// Opens the rating dialog.
+  engine::Ref<engine::ui::Button> rateBtn;
   std::string gameScene = "Main";
 
   std::optional<LocaleCode> curLangChoose;
@@ -52,6 +55,7 @@ class UISettingWindow : public engine::Script<UISettingWindow, UIWindow> {
   void OnVibrationChanged(bool);
   void OnSoundChanged(bool);
   void OnMusicChanged(bool);
+  void OnRateButtonClicked();
 
   const std::array<LanguageEntry, kLocaleCount>& languages() const { return languages_; }
   /// The platform language number of the built-in in-play texts for a locale.

@@ -24,7 +24,7 @@ GREEN = hex_color("#3CCB5A")
 WHITE = (1, 1, 1, 1)
 
 # Text ids of the locale tables.
-LANGUAGE, SETTING, SOUND, MUSIC, VIBRATION = 19, 20, 3220, 3221, 3222
+LANGUAGE, SETTING, SOUND, MUSIC, VIBRATION, RATE_US = 19, 20, 3220, 3221, 3222, 3232
 
 # Each locale's name in its own script, drawn with a face that has it whatever the locale in use.
 LOCALES = [
@@ -185,14 +185,19 @@ def ui_setting():
                                localized(LANGUAGE)]),
         node("Languages", [centred((0, -220), (940, 600))], languages),
     ])
+    rate = node("Rate", [centred((0, -610), (560, 130)), image("UI/Sprites/button_blue", raycast=True, **SLICED),
+                         {"type": "Button", "pressScale": 0.94, "pressedColor": [0.86, 0.86, 0.86, 1]}], [
+        node("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 8), (-40, -12)), text("Rate us", 52, **fit(30, 52)),
+                       localized(RATE_US)]),
+    ])
     return node("UISetting", [
         fill_parent(),
         {"type": "UISettingWindow", "zhCNBtn": "Panel/Languages/zhCNBtn", "zhTWBtn": "Panel/Languages/zhTWBtn",
          "enUSBtn": "Panel/Languages/enUSBtn", "arSABtn": "Panel/Languages/arSABtn",
          "jaJPBtn": "Panel/Languages/jaJPBtn", "soundToggle": "Panel/Options/Sound/Switch",
          "musicToggle": "Panel/Options/Music/Switch", "vibrationToggle": "Panel/Options/Vibration/Switch",
-         "optionRows": "Panel/Options"},
-    ], [panel])
+         "optionRows": "Panel/Options", "rateBtn": "Rate"},
+    ], [panel, rate])
 
 
 def main():
