@@ -6,11 +6,14 @@
 #include "game/core/Utility.h"
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/services/FacebookController.h"
+#include "game/ui/result/UIContinueWindow.h"
 
 ShareManager::ShareManager() {
   UILevelClearWindow::shareStarter = [](UILevelClearWindow::ShareCallback callback) {
     ShareManager::Instance()->Share(std::move(callback));
   };
+  UIContinueWindow::canUseShare = [] { return ShareManager::Instance()->CanUseShare(); };
+  UIContinueWindow::updateShareTimestamp = [] { ShareManager::Instance()->UpdateShareTimestamp(); };
 }
 
 void ShareManager::Share(ShareCallback shareCallback) {

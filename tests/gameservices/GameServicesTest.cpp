@@ -12,6 +12,7 @@
 #include "game/services/PlayGameManager.h"
 #include "game/services/ShareManager.h"
 #include "game/ui/play/UIGameWindow.h"
+#include "game/ui/result/UIContinueWindow.h"
 #include "game/ui/services/RateStar.h"
 #include "game/ui/services/ServiceTexts.h"
 #include "game/ui/services/UIAchievementToast.h"
@@ -218,6 +219,35 @@ TEST_F(GameServicesTest, ARewardedShareCoolsDownForAnHourAcrossRestarts) {
     engine::WallClock::Simulate(at + c.after);  // a later start: the stamp comes from the store
     EXPECT_EQ(share->CanUseShare(), c.allowed) << c.after;
   }
+}
+
+// Sharing pays a revive once an hour: the continue window offers it while the cool-down allows.
+TEST_F(GameServicesTest, ASharedLinkRevivesTheRunAndTheNextCrashOffersNoShare) {
+  if (LocalShareSheet* s = LocalShareSheet::Peek()) engine::Object::Destroy(s->gameObject());
+  Start("{}");
+  Seconds(0.5f);
+  auto crashed = [this]() -> UIContinueWindow* {
+    gm->GameOver();
+    Seconds(0.6f);
+    engine::GameObject* go = engine::GameObject::Find("UIContinue(Clone)");
+    return go ? go->GetComponent<UIContinueWindow>() : nullptr;
+  };
+  UIContinueWindow* w = crashed();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->shareBtn->gameObject()->activeSelf());
+  Tap(Centre(w->shareBtn.get()));
+  auto* sheet = TopAs<UIShareSheetWindow>();
+  ASSERT_NE(sheet, nullptr);
+  Tap(Centre(sheet->copyBtn.get()));
+  Frames(1);
+  EXPECT_TRUE(gm->IsPlayingGame()) << "revived";
+  EXPECT_EQ(gm->ContinuedCount(), 1);
+  EXPECT_EQ(PlayerPrefsManager::LoadEncryptedString(ShareManager::SHARE_TIMESTAMP, ""),
+            std::to_string(engine::WallClock::Now()));
+
+  w = crashed();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->shareBtn->gameObject()->activeSelf()) << "within the hour";
 }
 
 TEST_F(GameServicesTest, AStarPopsOnceWhenLitAndALitStarOnlyChangesItsLook) {

@@ -216,12 +216,17 @@ def continue_window():
                                                           resizeTextMinSize=32, resizeTextMaxSize=52),
                        localized(10)]),
     ])
+    # Share to revive: shown by the window when the rewarded-share cool-down allows it.
+    share = button("Share", (0, -840), (200, 140), "button_blue", [
+        node("Icon", [centred((0, 6), (84, 84)), image(SPRITE + "icon_share")]),
+    ])
+    share["active"] = False
     return node("UIContinue", dim() + [{
         "type": "UIContinueWindow", "progressSlider": "Panel/Progress", "progressTxt": "Panel/Percent",
         "curLevelTxt": "Panel/CurLevel/Number", "nextLevelTxt": "Panel/NextLevel/Number",
         "scoreTxt": "Panel/Score", "levelTxt": "Panel/Ribbon/LevelText", "tipTxt": "Panel/Tip",
-        "reviveBtn": "Revive", "restartBtn": "Restart", "lightTrans": "Light"}],
-        [light((0, 560), 1500, [1.0, 0.86, 0.45, 0.55]), panel, revive, restart])
+        "reviveBtn": "Revive", "restartBtn": "Restart", "shareBtn": "Share", "lightTrans": "Light"}],
+        [light((0, 560), 1500, [1.0, 0.86, 0.45, 0.55]), panel, revive, restart, share])
 
 
 def earn_panel(name, pos, icon):
