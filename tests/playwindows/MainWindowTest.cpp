@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
     Tab tab;
     bool shown;
   } cases[] = {
-      {Tab::SETTING, true}, {Tab::ACHIEVEMENT, false}, {Tab::GAME, true}, {Tab::GARAGE, false}, {Tab::SHOP, true}};
+      {Tab::SETTING, true}, {Tab::ACHIEVEMENT, true}, {Tab::GAME, true}, {Tab::GARAGE, false}, {Tab::SHOP, true}};
   for (const auto& c : cases) {
     engine::ui::Button* b = TabButton(main, c.tab);
     ASSERT_NE(b, nullptr);
@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
 TEST_F(MainWindowTest, WithoutAShopTheWalletOffersNoAddButtonsAndTappingGoldKeepsTheGameTab) {
   UIMainWindow* main = PushMain();
   ASSERT_NE(main, nullptr);
-  EXPECT_FALSE(TabButton(main, Tab::SHOP)->gameObject()->activeSelf());
+  for (Tab t : {Tab::GARAGE, Tab::SHOP}) EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
   EXPECT_FALSE(main->resourcePanel->goldAddBtn->gameObject()->activeSelf());
   UIWindow* game = TopOrdinary();
   main->OnResourceItemClick(ResourceType::GOLD);
