@@ -105,6 +105,8 @@ void PlayGameManager::HighScore(int newScore) { ReportProgress(kHighScoreType, n
 void PlayGameManager::OwnCar(int newAmount) { ReportProgress(kOwnCarType, newAmount); }
 
 void PlayGameManager::ReportProgress(int type, int value) {
+  // Made with the first scene, this manager may come before the controller has loaded the tables.
+  if (configItems.empty()) configItems = Korvane::Singleton<ConfigManager>::Instance()->GoogleplayTask().All();
   engine::Ref<PlayGameManager> self(this);
   for (const auto& item : configItems) {
     if (!item || item->Type() != type || value < item->Value()) continue;

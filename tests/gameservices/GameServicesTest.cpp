@@ -4,6 +4,7 @@
 
 #include "engine/render/Clipboard.h"
 #include "engine/scene/WallClock.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/AppConst.h"
 #include "game/localization/LanguageTranslater.h"
 #include "game/services/FacebookController.h"
@@ -34,11 +35,23 @@ class GameServicesTest : public result_test::ResultTest {
   void Start(const std::string& settings) {
     UseSettings(settings);
     engine::WallClock::Simulate(1'800'000'000);
-    StartScene(6);
+    world = std::make_unique<engine::World>();
+    world->SetSceneBuilder([this](engine::World&, const std::string&) {
+      ++reloads;
+      return true;
+    });
+    PlayerPrefsManager::SaveEncryptedInt(LevelManager::Key, 6);
+    Localization::Instance()->SetLocale(LocaleCode::en_US);
+    UIText::ClearFont();
+    LevelManager::Instance()->Init();
+    // As the scene lists them: the services come before the controller loads the tables.
+    Korvane::Singleton<ConfigManager>::Destroy();
     engine::GameObject* services = engine::GameObject::Create("GlobalServices");
     games = services->AddComponent<PlayGameManager>();
     facebook = services->AddComponent<FacebookController>();
-    Frames(1);
+    ads = ReadyManager();
+    gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    Frames(2);
   }
   LocalGameService* local() { return LocalGameService::Peek(); }
   void Answer() { Seconds(local()->options.delay + 0.05f); }
