@@ -5,6 +5,7 @@
 namespace engine {
 namespace {
 Log::Sink g_sink;
+Log::Sink g_tap;
 LogLevel g_minimum = LogLevel::Info;
 LogCapture* g_capture = nullptr;
 }  // namespace
@@ -19,6 +20,7 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+  if (g_tap) g_tap(level, message);
   if (g_capture) {
     g_capture->lines_.push_back({level, std::string(message)});
     return;
@@ -36,6 +38,7 @@ void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message);
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::SetMinimumLevel(LogLevel level) { g_minimum = level; }
 void Log::SetSink(Sink sink) { g_sink = std::move(sink); }
+void Log::SetTap(Sink tap) { g_tap = std::move(tap); }
 
 LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = previous_; }

@@ -23,6 +23,9 @@ class Log {
   static void SetMinimumLevel(LogLevel level);
   /// Replaces the output; an empty sink restores standard error.
   static void SetSink(Sink sink);
+  /// Also sees every line, captured or not, before it goes out (the crash reporter keeps the
+  /// last lines); an empty tap removes it.
+  static void SetTap(Sink tap);
   static const char* LevelName(LogLevel level);
 };
 

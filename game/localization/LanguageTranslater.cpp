@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/text/ArabicShaper.h"
 #include "game/localization/SystemLanguage.h"
 
 int LanguageTranslater::CurrentLanguage() {
@@ -33,15 +34,18 @@ std::string LanguageTranslater::Loc(std::string_view id, std::span<const Tessaly
   const std::string& text = language == kEnglish              ? set.English
                             : language == kChinese            ? set.Chinese
                             : language == kChineseTraditional ? set.ChineseTraditional
-                                                              : set.Arabic;
-  if (param.empty()) return text;
-  try {
-    return Tessaly::Format(text, param);
-  } catch (const Tessaly::FormatError& e) {
-    engine::Log::Error("LanguageTranslater: \"" + std::string(id) + "\" cannot take its " +
-                       std::to_string(param.size()) + " arguments: " + e.what());
-    return text;
+                            : language == kArabic             ? set.Arabic
+                                                              : set.Japanese;
+  std::string out = text;
+  if (!param.empty()) {
+    try {
+      out = Tessaly::Format(text, param);
+    } catch (const Tessaly::FormatError& e) {
+      engine::Log::Error("LanguageTranslater: \"" + std::string(id) + "\" cannot take its " +
+                         std::to_string(param.size()) + " arguments: " + e.what());
+    }
   }
+  return language == kArabic ? engine::ArabicShaper::Shape(out) : out;
 }
 
 void LanguageTranslater::SetLangByUser(int langSetting) {
@@ -65,24 +69,24 @@ engine::Event<>& LanguageTranslater::OnChangedLang() {
 
 const std::map<std::string, LanguageTranslater::LangSet, std::less<>>& LanguageTranslater::langMap() {
   static const std::map<std::string, LangSet, std::less<>> map = {
-      {"common.operation", {"1. Tap & Hold", "1. ホールドで進む", "1. 轻按前进", "1. 轻按前进"}},
-      {"common.operation2", {"2. Release", "2. 離して止まる", "2. 松开停车", "2. 松开停车"}},
-      {"title.best", {"Best : ", "Best : ", "最佳 : ", "最佳 : "}},
-      {"title.garage", {"GARAGE", "ガレージ", "车库", "车库"}},
-      {"skin.get", {"UNLOCK RANDOM", "ゲット!", "随机解锁一辆", "随机解锁一辆"}},
-      {"skin.newcolor", {"New\nColor!", "New\nColor!", "新配色!", "新配色!"}},
-      {"play.nearmiss", {"near miss", "おっと", "擦肩而过", "擦肩而过"}},
-      {"continue.completed", {"% Completed", "% 達成!", "% 完成", "% 完成"}},
-      {"continue.revive", {"Revive", "ふっかつ", "复活继续", "复活继续"}},
-      {"continue.continue", {"Tap to continue", "結構です", "从头开始", "从头开始"}},
-      {"clear.pass", {"Level {0}\nPassed!", "レベル {0}\nクリアー!", "Level {0}\n通关！", "Level {0}\n通关！"}},
-      {"clear.newcar", {"Unlock\nNew Car", "新しい車を\nゲット", "解锁新车辆", "解锁新车辆"}},
-      {"play.nextlevel", {"Next Level", "続ける", "再来一局", "再来一局"}},
-      {"rate.question", {"Like our game?", "気に入りましたか？", "是否喜欢我们的游戏", "是否喜欢我们的游戏"}},
-      {"rate.pleaserate", {"Please rate us.", "よろしければ評価をお願いします！", "请给我们评价", "请给我们评价"}},
+      {"common.operation", {"1. Tap & Hold", "1. المس باستمرار", "1. 轻按前进", "1. 轻按前进", "1. ホールドで進む"}},
+      {"common.operation2", {"2. Release", "2. ارفع إصبعك", "2. 松开停车", "2. 松开停车", "2. 離して止まる"}},
+      {"title.best", {"Best : ", "الأفضل : ", "最佳 : ", "最佳 : ", "Best : "}},
+      {"title.garage", {"GARAGE", "المرآب", "车库", "车库", "ガレージ"}},
+      {"skin.get", {"UNLOCK RANDOM", "افتح لونا عشوائيا", "随机解锁一辆", "随机解锁一辆", "ゲット!"}},
+      {"skin.newcolor", {"New\nColor!", "لون\nجديد!", "新配色!", "新配色!", "New\nColor!"}},
+      {"play.nearmiss", {"near miss", "نجاة قريبة", "擦肩而过", "擦肩而过", "おっと"}},
+      {"continue.completed", {"% Completed", "% مكتمل", "% 完成", "% 完成", "% 達成!"}},
+      {"continue.revive", {"Revive", "إحياء", "复活继续", "复活继续", "ふっかつ"}},
+      {"continue.continue", {"Tap to continue", "المس للمتابعة", "从头开始", "从头开始", "結構です"}},
+      {"clear.pass", {"Level {0}\nPassed!", "المرحلة {0}\nاجتزتها!", "Level {0}\n通关！", "Level {0}\n通关！", "レベル {0}\nクリアー!"}},
+      {"clear.newcar", {"Unlock\nNew Car", "افتح\nسيارة جديدة", "解锁新车辆", "解锁新车辆", "新しい車を\nゲット"}},
+      {"play.nextlevel", {"Next Level", "المرحلة التالية", "再来一局", "再来一局", "続ける"}},
+      {"rate.question", {"Like our game?", "هل أعجبتك لعبتنا؟", "是否喜欢我们的游戏", "是否喜欢我们的游戏", "気に入りましたか？"}},
+      {"rate.pleaserate", {"Please rate us.", "قيمنا من فضلك.", "请给我们评价", "请给我们评价", "よろしければ評価をお願いします！"}},
       {"rate.pleasetellus",
-       {"Please tell us what you didn't like:", "気に入らなかった点を教えてください：", "请告诉我们不足之处",
-        "请告诉我们不足之处"}},
+       {"Please tell us what you didn't like:", "أخبرنا بما لم يعجبك:", "请告诉我们不足之处", "请告诉我们不足之处",
+        "気に入らなかった点を教えてください："}},
   };
   return map;
 }

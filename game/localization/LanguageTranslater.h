@@ -1,6 +1,6 @@
 #pragma once
-// A small built-in table of in-play texts keyed by dotted names, in English, Chinese (simplified
-// and traditional) and Japanese. Its language follows the device, or the player's pick kept as a
+// A small built-in table of in-play texts keyed by dotted names, in English, Arabic, Chinese
+// (simplified and traditional) and Japanese. Its language follows the device, or the player's pick kept as a
 // plain integer "LangSettingByUser" in the platform store. Language numbers are the platform's:
 // Arabic 1, English 10, Japanese 22, simplified Chinese 40, traditional Chinese 41.
 
@@ -23,13 +23,14 @@ class LanguageTranslater {
   static constexpr int kChinese = 40;
   static constexpr int kChineseTraditional = 41;
 
-  /// One text per column. The Arabic column holds the Japanese texts (Japanese has no column of
-  /// its own), so every language without a column of its own reads it.
+  /// One text per column. Every language without a column of its own reads the Japanese one.
+  /// Arabic texts are kept in reading order and come out shaped for left-to-right drawing.
   struct LangSet {
     std::string English;
     std::string Arabic;
     std::string Chinese;
     std::string ChineseTraditional;
+    std::string Japanese;
   };
 
   /// The language in use, worked out on first use.

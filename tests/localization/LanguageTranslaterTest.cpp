@@ -41,7 +41,10 @@ TEST_F(LanguageTranslaterTest, LanguageComesFromThePlayersPickElseTheDevice) {
 
 TEST_F(LanguageTranslaterTest, LocPicksTheColumnOfTheLanguage) {
   const std::pair<int, const char*> cases[] = {
-      {10, "GARAGE"}, {40, "车库"}, {41, "车库"}, {22, "ガレージ"}, {1, "ガレージ"}, {7, "ガレージ"},
+      {10, "GARAGE"}, {40, "车库"}, {41, "车库"}, {22, "ガレージ"}, {7, "ガレージ"},
+      // "المرآب" joined and turned for left-to-right drawing: isolated beh, isolated alef with madda,
+      // final reh, medial meem, initial lam, isolated alef.
+      {1, "\uFE8F\uFE81\uFEAE\uFEE4\uFEDF\uFE8D"},
   };
   for (const auto& [language, expected] : cases) {
     Store(language);

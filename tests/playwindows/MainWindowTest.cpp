@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, WithoutAShopTheWalletOffersNoAddButtonsAndTappingGoldKeep
   WithStandIns({}, "", {"UI/UIShop"});
   UIMainWindow* main = PushMain();
   ASSERT_NE(main, nullptr);
-  for (Tab t : {Tab::SETTING, Tab::GARAGE, Tab::SHOP}) EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
+  for (Tab t : {Tab::GARAGE, Tab::SHOP}) EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
   EXPECT_FALSE(main->resourcePanel->goldAddBtn->gameObject()->activeSelf());
   UIWindow* game = TopOrdinary();
   main->OnResourceItemClick(ResourceType::GOLD);

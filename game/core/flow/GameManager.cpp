@@ -32,6 +32,7 @@
 #include "game/stage/StageManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITip.h"
+#include "game/services/PlayGameManager.h"
 
 CROSSWAY_REGISTER_COMPONENT(GameManager);
 
@@ -344,7 +345,9 @@ void GameManager::LevelClear() {
   TaskManager* tasks = TaskManager::Instance();
   tasks->RecordLevel(level->ShownCurrentLevel());
   tasks->RecordHighestScore(score->CurrentBestScore);
-  // The online game services report here once they exist.
+  PlayGameManager* services = PlayGameManager::Instance();
+  services->LevelClear(level->ShownCurrentLevel());
+  services->HighScore(score->CurrentBestScore);
   achievements->RecordHighestScore(car, score->CurrentBestScore);
   Invoke("ShowLevelClear", 0.5f);
 }

@@ -15,6 +15,7 @@
 #include "game/ui/UITip.h"
 #include "game/ui/feedback/CurrentProgressText.h"
 #include "game/ui/feedback/ReviveGauge.h"
+#include "game/ui/result/UILevelClearWindow.h"
 #include "game/ui/result/WindowLight.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIContinueWindow);
@@ -26,6 +27,10 @@ void UIContinueWindow::Start() {
   lightTween_ = result_windows::TurnLight(lightTrans.get());
   if (reviveBtn) reviveBtn->onClick.Add(this, &UIContinueWindow::OnReviveButtonClicked);
   if (restartBtn) restartBtn->onClick.Add(this, &UIContinueWindow::OnRestartButtonClicked);
+  if (shareBtn) {
+    shareBtn->onClick.Add(this, &UIContinueWindow::OnShareButtonClicked);
+    shareBtn->gameObject()->SetActive(UILevelClearWindow::shareStarter && canUseShare && canUseShare());
+  }
   // The parts in the window show the same run from their side.
   for (auto* text : GetComponentsInChildren<CurrentProgressText>()) text->Activate();
   for (auto* gauge : GetComponentsInChildren<Korvane::ReviveGauge>()) gauge->InitFillAmount();
@@ -68,6 +73,20 @@ void UIContinueWindow::OnRestartButtonClicked() {
   UIManager::Instance()->PopWindow(true);
 }
 
+void UIContinueWindow::OnShareButtonClicked() {
+  if (!UILevelClearWindow::shareStarter) return;
+  engine::Ref<UIContinueWindow> self(this);
+  UILevelClearWindow::shareStarter([self](UILevelClearWindow::ShareState state) {
+    if (state == UILevelClearWindow::ShareState::Defeat) {
+      UITip::Instance()->Show(Localization::Instance()->GetString(Language::SHARE_DEFEAT));
+      return;
+    }
+    if (state != UILevelClearWindow::ShareState::Success) return;
+    if (updateShareTimestamp) updateShareTimestamp();
+    if (self) self->CompleteRevive();
+  });
+}
+
 void UIContinueWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("progressSlider", progressSlider);
   v.Field("progressTxt", progressTxt);
@@ -78,5 +97,6 @@ void UIContinueWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("tipTxt", tipTxt);
   v.Field("reviveBtn", reviveBtn);
   v.Field("restartBtn", restartBtn);
+  v.Field("shareBtn", shareBtn);
   v.Field("lightTrans", lightTrans);
 }

@@ -218,7 +218,7 @@ SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
 def advert_body(art, headline, tagline, action, action_sprite):
     return [
         node("Art", [centred((0, 230), (860, 860)), image("UI/Ads/Sprites/" + art, preserveAspect=True)]),
-        node("Headline", [centred((0, -300), (960, 110)), text(headline, 88)]),
+        node("Headline", [centred((0, -300), (960, 140)), text(headline, 88)]),
         node("Tagline", [centred((0, -395), (960, 80)), text(tagline, 46, "#C9D2F0")]),
         node("Action", [centred((0, -560), (560, 160)), image("UI/Sprites/" + action_sprite, **SLICED)],
              [node("Label", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 8), (-20, -20)), text(action, 60)])]),

@@ -216,12 +216,17 @@ def continue_window():
                                                           resizeTextMinSize=32, resizeTextMaxSize=52),
                        localized(10)]),
     ])
+    # Share to revive: shown by the window when the rewarded-share cool-down allows it.
+    share = button("Share", (0, -840), (200, 140), "button_blue", [
+        node("Icon", [centred((0, 6), (84, 84)), image(SPRITE + "icon_share")]),
+    ])
+    share["active"] = False
     return node("UIContinue", dim() + [{
         "type": "UIContinueWindow", "progressSlider": "Panel/Progress", "progressTxt": "Panel/Percent",
         "curLevelTxt": "Panel/CurLevel/Number", "nextLevelTxt": "Panel/NextLevel/Number",
         "scoreTxt": "Panel/Score", "levelTxt": "Panel/Ribbon/LevelText", "tipTxt": "Panel/Tip",
-        "reviveBtn": "Revive", "restartBtn": "Restart", "lightTrans": "Light"}],
-        [light((0, 560), 1500, [1.0, 0.86, 0.45, 0.55]), panel, revive, restart])
+        "reviveBtn": "Revive", "restartBtn": "Restart", "shareBtn": "Share", "lightTrans": "Light"}],
+        [light((0, 560), 1500, [1.0, 0.86, 0.45, 0.55]), panel, revive, restart, share])
 
 
 def earn_panel(name, pos, icon):
@@ -254,8 +259,10 @@ def level_clear_window():
         progress_slider("Award", (-50, -270), 620, 56, GOLD, [0.14, 0.19, 0.35, 0.16], "Panel/"),
         node("Gift", [centred((320, -262), (130, 130)), image(SPRITE + "icon_gift")]),
     ])
-    headline = node("Headline", [centred((0, 630), (1000, 300)),
-                                 text("Level 1\nPassed!", 120, lineSpacing=1.05),
+    # Two lines of the tallest faces (CJK, Arabic) shrink to the box rather than run past it.
+    headline = node("Headline", [centred((0, 630), (1000, 340)),
+                                 text("Level 1\nPassed!", 120, lineSpacing=1.05, resizeTextForBestFit=True,
+                                      resizeTextMinSize=72, resizeTextMaxSize=120),
                                  {"type": "LevelClearPhrase"}])
     nxt = button("NextLevel", (0, -640), (820, 210), "button_green", [
         node("Label", [centred((0, 10), (760, 150)), text("Next level", 72, resizeTextForBestFit=True,
