@@ -71,14 +71,18 @@ engine::Vector2 UIGarageWindow::PageSize(Korvane::PageView& view) {
   return rt ? engine::Vector2(rt->rect().width, rt->rect().height) : engine::Vector2(0.0f);
 }
 
-engine::GameObject* UIGarageWindow::CellForPage(Korvane::PageView& view, int) {
-  if (engine::GameObject* reused = view.DequeueCell()) return reused;
+engine::GameObject* UIGarageWindow::CellForPage(Korvane::PageView& view, int index) {
+  if (engine::GameObject* reused = view.DequeueCell()) {
+    PageCellActivated(reused, index);
+    return reused;
+  }
   if (!pageTemplate) return nullptr;
   engine::GameObject* cell = engine::Object::Instantiate(pageTemplate.get(), view.content->transform(), false);
   cell->SetActive(true);
   if (auto* page = cell->GetComponent<UIGarageCarPageCell>())
     page->onGarageCarItemClick.Add(this, &UIGarageWindow::OnGarageCarItemClick);
   madeCells_.push_back(cell);
+  PageCellActivated(cell, index);
   return cell;
 }
 
