@@ -281,14 +281,21 @@ TEST_F(GarageWindowTest, APageWithFewerThanThreeCarsHidesTheEmptyPlaces) {
 }
 
 TEST_F(GarageWindowTest, TheRenderTextureLivesWhileTheWindowIsShown) {
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->setTag("MainCamera");
+  engine::Camera* world = eye->AddComponent<engine::Camera>();
   UIGarageWindow* w = OpenGarage();
   ASSERT_NE(w, nullptr);
   UIGarageStage* stage = w->stage();
   ASSERT_NE(stage->texture(), nullptr);
-  EXPECT_EQ(stage->texture()->width(), UIGarageStage::kTextureSize);
+  EXPECT_EQ(stage->texture()->width(), 512) << "880 reference units are 440 pixels on this screen";
+  for (auto [pixels, side] : {std::pair{100.0f, 256}, {440.0f, 512}, {880.0f, 1024}, {3000.0f, 1024}})
+    EXPECT_EQ(UIGarageStage::TextureSizeFor(pixels), side) << pixels;
   EXPECT_EQ(w->carImage->texture(), stage->texture());
   EXPECT_TRUE(stage->targetCamera->gameObject()->activeSelf());
+  EXPECT_EQ(world->cullingMask(), 0u) << "the world behind the garage is not drawn";
   CloseGarage();
+  EXPECT_EQ(world->cullingMask(), ~0u);
   EXPECT_EQ(stage->texture(), nullptr);
   EXPECT_FALSE(stage->targetCamera->gameObject()->activeSelf());
 }

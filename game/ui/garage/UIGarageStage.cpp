@@ -1,11 +1,14 @@
 #include "game/ui/garage/UIGarageStage.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/economy/CarManager.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIGarageStage);
@@ -19,9 +22,22 @@ void UIGarageStage::Awake() {
   if (targetCamera) targetCamera->gameObject()->SetActive(false);
 }
 
+int UIGarageStage::TextureSizeFor(float pixels) {
+  int size = kSmallestTexture;
+  while (size < kTextureSize && static_cast<float>(size) < pixels) size *= 2;
+  return size;
+}
+
 void UIGarageStage::Show(engine::ui::RawImage* image) {
   if (!targetCamera) return;
-  if (!texture_) texture_ = std::make_shared<engine::RenderTexture>(kTextureSize, kTextureSize, 24);
+  // Drawing more pixels than the screen shows costs the software renderer for nothing.
+  float pixels = static_cast<float>(kTextureSize);
+  if (auto* rt = image ? image->GetComponent<engine::ui::RectTransform>() : nullptr) {
+    auto* canvas = image->GetComponentInParent<engine::ui::Canvas>();
+    pixels = std::max(rt->rect().width, rt->rect().height) * (canvas ? canvas->scaleFactor() : 1.0f);
+  }
+  const int size = TextureSizeFor(pixels);
+  if (!texture_ || texture_->width() != size) texture_ = std::make_shared<engine::RenderTexture>(size, size, 24);
   targetCamera->setTargetTexture(texture_);
   targetCamera->gameObject()->SetActive(true);
   image_ = image;

@@ -14,7 +14,9 @@
 class UIGarageStage : public engine::Script<UIGarageStage> {
  public:
   static constexpr const char* kName = "GarageStage";
+  /// The largest texture; a smaller screen gets the power of two that covers the image's pixels.
   static constexpr int kTextureSize = 1024;
+  static constexpr int kSmallestTexture = 256;
   static constexpr const char* kModelLayer = "Obstacle";
 
   engine::Ref<engine::Camera> targetCamera;
@@ -27,6 +29,8 @@ class UIGarageStage : public engine::Script<UIGarageStage> {
 
   /// Starts rendering into a new texture shown by the image.
   void Show(engine::ui::RawImage* image);
+  /// The texture side for an image this many screen pixels across.
+  static int TextureSizeFor(float pixels);
   /// Releases the texture and stops the camera.
   void Hide();
   /// Replaces the model, keeping the way it was turned.

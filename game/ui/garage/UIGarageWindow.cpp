@@ -51,10 +51,18 @@ void UIGarageWindow::Start() {
 
 void UIGarageWindow::OnEnable() {
   if (stage_) stage_->Show(carImage.get());
+  // The garage covers the whole screen: the world behind it need not be drawn.
+  if (engine::Camera* world = engine::Camera::main(); world && !worldCamera_) {
+    worldCamera_ = world;
+    worldMask_ = world->cullingMask();
+    world->setCullingMask(0);
+  }
 }
 
 void UIGarageWindow::OnDisable() {
   if (stage_) stage_->Hide();
+  if (worldCamera_) worldCamera_->setCullingMask(worldMask_);
+  worldCamera_ = nullptr;
 }
 
 void UIGarageWindow::OnDestroy() {

@@ -99,6 +99,8 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   std::map<int, engine::Ref<engine::ui::Toggle>> indicators_;
   std::vector<engine::Ref<engine::GameObject>> madeCells_;
   engine::Ref<UIMessageBox> box_;
+  engine::Ref<engine::Camera> worldCamera_;
+  uint32_t worldMask_ = 0;
   engine::TweenRef dotTween_;
   bool dotWanted_ = false;
   bool started_ = false;
