@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "engine/assets/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/economy/ResManager.h"
+#include "game/localization/Localization.h"
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/persistence/Settings.h"
 #include "game/persistence/Variable.h"
@@ -41,8 +43,9 @@ nlohmann::json LastJsonLine(const std::string& out) {
   return nlohmann::json::parse(last, nullptr, false);
 }
 
-// A save with chips to spend (as levels would have earned them) and short adverts.
-void WriteFixture(const std::filesystem::path& dir) {
+// A save with chips to spend (as levels would have earned them) and short adverts; `locale`,
+// when given, is the language chosen.
+void WriteFixture(const std::filesystem::path& dir, const char* locale = nullptr) {
   storage_testing::WriteBytes(dir / "settings.json", R"({"ads.videoSeconds": 2, "ads.loadDelay": 0.3})");
   const std::filesystem::path previous = engine::Paths::DataDir();
   engine::Paths::SetDataDir(dir);
@@ -52,6 +55,7 @@ void WriteFixture(const std::filesystem::path& dir) {
   PlayerPrefsManager::UseCipher(secret.password, secret.salt);
   StorageVariable<int>(ResManager::CHIP_STORAGE_KEY).setValue(400);
   PlayerPrefsManager::SaveEncryptedInt(LevelManager::Key, 1);
+  if (locale) PlayerPrefsManager::SaveEncryptedString(Localization::kLocalizationPrefsKey, locale);
   engine::PlayerPrefs::Close();
   engine::Paths::SetDataDir(previous);
   Settings::Reload();
@@ -60,11 +64,22 @@ void WriteFixture(const std::filesystem::path& dir) {
 // A recorded finger from the title: the garage tab, the pages turned both ways, the sedan bought
 // for 150 of the 400 chips, its second colour unlocked by a video watched to the end, the car
 // turned, the trophy and achievement windows opened and closed, then a level started.
+// With CROSSWAY_GARAGE_TOUR_SHOTS=DIR the tour also leaves pictures of its steps in DIR, and a
+// short visit to the garage in Arabic.
 TEST(GarageTourTest, AFingerBuysACarAndAColourAndTheNextRunsDriveThem) {
   storage_testing::TempDir dir;
   WriteFixture(dir.path());
   const std::string common = " --headless --seed 5 --clock 2026-12-22T10:00:00Z --report --data-dir " + dir.path().string();
-  RunResult tour = Exec("--input " CROSSWAY_TEST_DATA "/garage_tour.json --frames 1200" + common);
+  std::string shots;
+  const char* shotDir = std::getenv("CROSSWAY_GARAGE_TOUR_SHOTS");
+  if (shotDir) {
+    shots = " --size 540x960";
+    for (auto [frame, name] : {std::pair{90, "page"}, {150, "second_page"}, {300, "bought"}, {345, "ask_video"},
+                               {420, "video"}, {530, "skin_unlocked"}, {570, "turned"}, {610, "trophies"},
+                               {710, "achievements"}, {1000, "run"}})
+      shots += std::string(" --screenshot ") + shotDir + "/" + name + ".png@" + std::to_string(frame);
+  }
+  RunResult tour = Exec("--input " CROSSWAY_TEST_DATA "/garage_tour.json --frames 1200" + shots + common);
   ASSERT_EQ(tour.status, 0) << tour.out;
   const nlohmann::json r = LastJsonLine(tour.out);
   ASSERT_TRUE(r.is_object()) << tour.out;
@@ -82,6 +97,14 @@ TEST(GarageTourTest, AFingerBuysACarAndAColourAndTheNextRunsDriveThem) {
   const nlohmann::json later = LastJsonLine(again.out);
   EXPECT_EQ(later["carSkin"], 100021) << later;
   EXPECT_EQ(later["chips"], 250);
+
+  if (shotDir) {
+    storage_testing::TempDir arabic;
+    WriteFixture(arabic.path(), "ar_SA");
+    Exec("--input " CROSSWAY_TEST_DATA "/garage_tour.json --frames 340 --size 540x960 --screenshot " +
+         std::string(shotDir) + "/arabic.png@300 --screenshot " + shotDir + "/arabic_box.png@339 " +
+         "--headless --seed 5 --clock 2026-12-22T10:00:00Z --data-dir " + arabic.path().string());
+  }
 }
 
 }  // namespace

@@ -275,8 +275,8 @@ def close_button(pos):
 def trophy_row():
     return node("Row", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 185)), {"type": "UIMirrorLayout"}], [
         node("Back", [centred((0, 0), (860, 165)), image("UI/Sprites/panel", color="#F3EBDD", **SLICED)]),
-        node("Image", [centred((-330, 0), (130, 130)), image(SPRITE + "cup")], [
-            node("Text", [centred((0, -50), (120, 50)), text("3", 40, NAVY)]),
+        node("Image", [centred((-345, 0), (100, 100)), image(SPRITE + "cup")], [
+            node("Text", [centred((80, 0), (70, 60)), text("3", 44, NAVY)]),
         ]),
         node("RewardPanel", [centred((-80, 0), (260, 150))], [
             node("Image", [fill(), image("UI/Play/Sprites/pill", color=[0.14, 0.19, 0.35, 0.1], **PILL)], [
