@@ -103,7 +103,8 @@ void BM_OpenGarageWindow(benchmark::State& state) {
     return;
   }
   BuildCanvasMeshes();
-  state.counters["firstMs"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  state.counters["firstMs"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   game.Close();
   for (auto _ : state) {
     game.Open();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -69,14 +69,22 @@ void WriteFixture(const std::filesystem::path& dir, const char* locale = nullptr
 TEST(GarageTourTest, AFingerBuysACarAndAColourAndTheNextRunsDriveThem) {
   storage_testing::TempDir dir;
   WriteFixture(dir.path());
-  const std::string common = " --headless --seed 5 --clock 2026-12-22T10:00:00Z --report --data-dir " + dir.path().string();
+  const std::string common =
+      " --headless --seed 5 --clock 2026-12-22T10:00:00Z --report --data-dir " + dir.path().string();
   std::string shots;
   const char* shotDir = std::getenv("CROSSWAY_GARAGE_TOUR_SHOTS");
   if (shotDir) {
     shots = " --size 540x960";
-    for (auto [frame, name] : {std::pair{90, "page"}, {150, "second_page"}, {300, "bought"}, {345, "ask_video"},
-                               {420, "video"}, {530, "skin_unlocked"}, {570, "turned"}, {610, "trophies"},
-                               {710, "achievements"}, {1000, "run"}})
+    for (auto [frame, name] : {std::pair{90, "page"},
+                               {150, "second_page"},
+                               {300, "bought"},
+                               {345, "ask_video"},
+                               {420, "video"},
+                               {530, "skin_unlocked"},
+                               {570, "turned"},
+                               {610, "trophies"},
+                               {710, "achievements"},
+                               {1000, "run"}})
       shots += std::string(" --screenshot ") + shotDir + "/" + name + ".png@" + std::to_string(frame);
   }
   RunResult tour = Exec("--input " CROSSWAY_TEST_DATA "/garage_tour.json --frames 1200" + shots + common);

@@ -163,9 +163,9 @@ TEST_F(GarageWindowTest, AColourUnlocksOnlyWhenTheVideoIsWatchedToTheEnd) {
     Language tip;
   };
   const float full = VideoSeconds() + 0.2f;
-  for (const Case c : {Case{"declined", -1.0f, false, Language::UNKNOWN},
-                       Case{"closed early", 0.5f, false, Language::AD_SHOW_FAIL},
-                       Case{"watched", full, true, Language::UNKNOWN}}) {
+  for (const Case c :
+       {Case{"declined", -1.0f, false, Language::UNKNOWN}, Case{"closed early", 0.5f, false, Language::AD_SHOW_FAIL},
+        Case{"watched", full, true, Language::UNKNOWN}}) {
     SCOPED_TRACE(c.name);
     UIGarageWindow* w = OpenGarage();
     ASSERT_NE(w, nullptr);

@@ -93,6 +93,8 @@ TEST_F(TrophyWindowsTest, TheCarAchievementWindowShowsTheSelectedCarsThreeLines)
     }
     UIGarageWindow* garage = OpenGarage();
     ASSERT_NE(garage, nullptr);
+    const float trophiesX = garage->trophyBtn->GetComponent<engine::ui::RectTransform>()->anchoredPosition().x;
+    EXPECT_EQ(trophiesX > 0.0f, locale == LocaleCode::ar_SA) << "the counters change sides";
     garage->taskBtn->Press();
     Frames(1);
     auto* w = UIManager::Instance()->topWindows().back()->GetComponent<UITaskProgressWindow>();
@@ -113,8 +115,12 @@ TEST_F(TrophyWindowsTest, TheCarAchievementWindowShowsTheSelectedCarsThreeLines)
     EXPECT_EQ(sprite("MiddleCupImage"), sprite("BottomCupImage"));
     const bool rtl = locale == LocaleCode::ar_SA;
     EXPECT_EQ(lines->GetComponent<UIMirrorLayout>()->rightToLeft(), rtl);
-    const float markerX = lines->transform()->Find("Task1Triangle")->gameObject()
-                              ->GetComponent<engine::ui::RectTransform>()->anchoredPosition().x;
+    const float markerX = lines->transform()
+                              ->Find("Task1Triangle")
+                              ->gameObject()
+                              ->GetComponent<engine::ui::RectTransform>()
+                              ->anchoredPosition()
+                              .x;
     EXPECT_EQ(markerX > 0.0f, rtl) << "the marker sits on the reading side";
     w->closeBtn->Press();
     Frames(1);

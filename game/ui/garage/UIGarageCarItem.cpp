@@ -30,8 +30,8 @@ void UIGarageCarItem::Fill(const GarageCarData& car, bool highlighted) {
     carImage->setSpritePath("Car/Sprites/" + car.ConfigItem->Icon());
     carImage->setColor(car.HasCar ? engine::Color::white() : engine::Color::black());
   }
-  const int lit = car.HasCar ? std::min(AchievementManager::Instance()->GetCarTrophyCount(car.ConfigItem->Id()), kMedals)
-                             : 0;
+  const int lit =
+      car.HasCar ? std::min(AchievementManager::Instance()->GetCarTrophyCount(car.ConfigItem->Id()), kMedals) : 0;
   int i = 0;
   for (auto* medal : {medal1.get(), medal2.get(), medal3.get()})
     if (medal) medal->SetIsOnWithoutNotify(i++ < lit);

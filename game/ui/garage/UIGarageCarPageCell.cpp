@@ -33,8 +33,7 @@ void UIGarageCarPageCell::Fill(int pageIndex, const GaragePageData& page, int fo
   if (lockPanel) lockPanel->SetActive(!page.IsOpened);
   if (!page.IsOpened) {
     if (lockTxt)
-      lockTxt->setText(
-          Localization::Instance()->GetString(Language::GARAGE_PAGE_REQUIRE_CAR_COUNT, {page.RequireCar}));
+      lockTxt->setText(Localization::Instance()->GetString(Language::GARAGE_PAGE_REQUIRE_CAR_COUNT, {page.RequireCar}));
     return;
   }
   const auto& cars = *page.CarDataList;

@@ -11,6 +11,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMessageBox.h"
 #include "game/ui/UITip.h"
+#include "game/ui/garage/UIMirrorLayout.h"
 
 CROSSWAY_REGISTER_COMPONENT(UIGarageWindow);
 
@@ -38,7 +39,7 @@ void UIGarageWindow::Awake() {
 }
 
 void UIGarageWindow::Start() {
-  started_ = true;
+  UIMirrorLayout::Apply(topBar.get(), Loc()->localeCode() == LocaleCode::ar_SA);
   pages_ = CarManager::Instance()->GetGaragePageList();
   if (pageView) pageView->LoadData();
   MakeIndicators();
@@ -109,8 +110,7 @@ void UIGarageWindow::RefillCells() {
 void UIGarageWindow::MakeIndicators() {
   if (!indicatorTemplate || !indicatorGroup) return;
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
-    engine::GameObject* dot =
-        engine::Object::Instantiate(indicatorTemplate.get(), indicatorGroup->transform(), false);
+    engine::GameObject* dot = engine::Object::Instantiate(indicatorTemplate.get(), indicatorGroup->transform(), false);
     dot->SetActive(true);
     if (auto* rt = dot->GetComponent<engine::ui::RectTransform>())
       rt->setAnchoredPosition({(static_cast<float>(i) - 0.5f * static_cast<float>(pages_.size() - 1)) * kDotSpacing,
@@ -256,7 +256,8 @@ void UIGarageWindow::OnCarSkinChange(int carID, int skinID) {
 void UIGarageWindow::UpdateCounts() {
   CarManager* cars = CarManager::Instance();
   AchievementManager* trophies = AchievementManager::Instance();
-  if (carCountTxt) carCountTxt->setText(std::to_string(cars->CurCarCount()) + "/" + std::to_string(cars->TotalCarCount()));
+  if (carCountTxt)
+    carCountTxt->setText(std::to_string(cars->CurCarCount()) + "/" + std::to_string(cars->TotalCarCount()));
   if (trophyCountTxt)
     trophyCountTxt->setText(std::to_string(trophies->GetTotalTrophyCount()) + "/" +
                             std::to_string(cars->TotalCarCount() * 3));
@@ -317,4 +318,5 @@ void UIGarageWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("rewardDot", rewardDot);
   v.Field("carImage", carImage);
   v.Field("dragHandler", dragHandler);
+  v.Field("topBar", topBar);
 }

@@ -48,6 +48,8 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   engine::Ref<engine::GameObject> rewardDot;
   engine::Ref<engine::ui::RawImage> carImage;
   engine::Ref<UIDragHandler> dragHandler;
+  /// Mirrored for a right-to-left language.
+  engine::Ref<engine::GameObject> topBar;
 
   void Awake() override;
   void Start() override;
@@ -103,5 +105,4 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   uint32_t worldMask_ = 0;
   engine::TweenRef dotTween_;
   bool dotWanted_ = false;
-  bool started_ = false;
 };

@@ -40,7 +40,8 @@ void UITaskProgressWindow::Refresh() {
     const int counter =
         AchievementManager::Instance()->SearchAchievementProgress(carID, static_cast<AchievementType>(record->Type()));
     const bool reached = counter >= record->Value();
-    if (auto* task = Part<engine::ui::Text>("Task" + n)) task->setText(loc->GetString(record->Desc(), {record->Value()}));
+    if (auto* task = Part<engine::ui::Text>("Task" + n))
+      task->setText(loc->GetString(record->Desc(), {record->Value()}));
     if (auto* progress = Part<engine::ui::Text>("Progress" + n)) {
       progress->setText("(" + std::to_string(counter) + "/" + std::to_string(record->Value()) + ")");
       if (reached) progress->setColor(engine::Color(kReachedR, kReachedG, kReachedB, 1.0f));

@@ -251,14 +251,16 @@ def garage_window():
     backdrop = [node("Backdrop", [fill(), image("UI/Sprites/white", color="#3C4E8C", raycast=True)]),
                 node("Wall", [rect((0, 0.45), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
                               image("UI/Sprites/white", color="#4A5FA3")])]
+    # The counters and the achievement button change sides for a right-to-left language.
+    top = node("Top", [fill(), {"type": "UIMirrorLayout"}], [trophy, cars, task])
     return node("UIGarage", [fill(), {
-        "type": "UIGarageWindow", "pageView": "Pages", "pageTemplate": "Pages/Viewport/Content/PageTemplate",
+        "type": "UIGarageWindow", "topBar": "Top", "pageView": "Pages", "pageTemplate": "Pages/Viewport/Content/PageTemplate",
         "indicatorGroup": "Indicators", "indicatorTemplate": "Indicators/Dot", "lockPanel": "LockPanel",
         "unlockBtn": "LockPanel/UnlockBtn", "chipPriceTxt": "LockPanel/UnlockBtn/Price", "skinPanel": "SkinPanel",
-        "trophyBtn": "Trophies", "taskBtn": "TaskBtn", "carCountTxt": "Cars/Count",
-        "trophyCountTxt": "Trophies/Count", "carNameTxt": "CarName", "rewardDot": "Trophies/RewardDot",
+        "trophyBtn": "Top/Trophies", "taskBtn": "Top/TaskBtn", "carCountTxt": "Top/Cars/Count",
+        "trophyCountTxt": "Top/Trophies/Count", "carNameTxt": "CarName", "rewardDot": "Top/Trophies/RewardDot",
         "carImage": "Stage/Car", "dragHandler": "Stage/Car"}],
-        backdrop + [stage, name, trophy, cars, task, skins, lock, pages, indicators])
+        backdrop + [stage, name, top, skins, lock, pages, indicators])
 
 
 def dim():
