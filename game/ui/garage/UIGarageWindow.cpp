@@ -90,7 +90,6 @@ engine::GameObject* UIGarageWindow::CellForPage(Korvane::PageView& view, int ind
   cell->SetActive(true);
   if (auto* page = cell->GetComponent<UIGarageCarPageCell>())
     page->onGarageCarItemClick.Add(this, &UIGarageWindow::OnGarageCarItemClick);
-  madeCells_.push_back(cell);
   PageCellActivated(cell, index);
   return cell;
 }
@@ -186,8 +185,6 @@ void UIGarageWindow::Rebuild() {
 
 // Buying a car.
 
-UIMessageBox* UIGarageWindow::messageBox() const { return box_.get(); }
-
 UIMessageBox* UIGarageWindow::Confirm(Language text) {
   engine::GameObject* go = UIManager::Instance()->PushWindow(kMessageBox, true);
   UIMessageBox* box = go ? go->GetComponent<UIMessageBox>() : nullptr;
@@ -195,7 +192,6 @@ UIMessageBox* UIGarageWindow::Confirm(Language text) {
   box->setCurType(UIMessageBox::Type::YesNo);
   box->setTitle(Loc()->GetString(Language::TIP));
   box->setContent(Loc()->GetString(text));
-  box_ = box;
   return box;
 }
 

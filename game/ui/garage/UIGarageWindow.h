@@ -78,7 +78,6 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   const std::optional<GarageCarData>& displayed() const { return display_; }
   const std::vector<GaragePageData>& pages() const { return pages_; }
   UIGarageStage* stage() const { return stage_.get(); }
-  UIMessageBox* messageBox() const;
   bool rewardDotPulsing() const { return dotWanted_; }
 
   void Reflect(engine::FieldVisitor& v) override;
@@ -99,8 +98,6 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   std::vector<GaragePageData> pages_;
   std::optional<GarageCarData> display_;
   std::map<int, engine::Ref<engine::ui::Toggle>> indicators_;
-  std::vector<engine::Ref<engine::GameObject>> madeCells_;
-  engine::Ref<UIMessageBox> box_;
   engine::Ref<engine::Camera> worldCamera_;
   uint32_t worldMask_ = 0;
   engine::TweenRef dotTween_;
