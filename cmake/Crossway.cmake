@@ -9,7 +9,16 @@ target_compile_options(crossway_warnings INTERFACE -Wall -Wextra -Werror -Wno-mi
 if(CROSSWAY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Objects, not an archive member: nothing refers to the options, so an archive would drop them.
+  add_library(crossway_sanitizer_defaults OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerDefaults.cpp)
 endif()
+
+# Every executable of a sanitizer build starts with the runtime options it needs.
+function(crossway_sanitizer_defaults target)
+  if(CROSSWAY_SANITIZE)
+    target_link_libraries(${target} PRIVATE crossway_sanitizer_defaults)
+  endif()
+endfunction()
 
 set(CROSSWAY_ASSETS_DIR "${PROJECT_SOURCE_DIR}/assets" CACHE PATH "Default folder of the authored assets")
 
@@ -54,6 +63,7 @@ function(crossway_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} crossway_testing GTest::gmock GTest::gtest crossway_warnings)
+  crossway_sanitizer_defaults(${name})
   foreach(lib IN LISTS A_WHOLE_DEPS)
     target_link_libraries(${name} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
     add_dependencies(${name} ${lib})

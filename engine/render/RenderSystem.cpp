@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/LayerMask.h"
@@ -31,6 +32,7 @@ struct Item {
   int queue;
   int order;
   float depth;
+  bool inSpot;  // opaque and lit, within a spot's reach: drawn again in the spot pass
   gfx::Instance instance;
 };
 
@@ -67,6 +69,45 @@ struct Frustum {
     return true;
   }
 };
+
+/// A box around everything a spot can light: its apex and the square that holds the cap of its
+/// cone (the cone's base circle at range times the cosine, up to the range itself).
+Bounds SpotReach(const Vector3& apex, const Vector3& forward, float range, float halfAngle, Vector3 corners[9]) {
+  Vector3 side = glm::abs(forward.y) < 0.99f ? glm::normalize(glm::cross(V3::up, forward)) : V3::right;
+  Vector3 up = glm::cross(forward, side);
+  const float r = range * std::sin(std::min(halfAngle, 1.5707963f));
+  const float nearDepth = halfAngle < 1.5707963f ? range * std::cos(halfAngle) : -range;
+  int n = 0;
+  corners[n++] = apex;
+  for (float depth : {nearDepth, range})
+    for (float sx : {-1.0f, 1.0f})
+      for (float sy : {-1.0f, 1.0f}) corners[n++] = apex + forward * depth + side * (sx * r) + up * (sy * r);
+  Vector3 lo = corners[0], hi = corners[0];
+  for (int i = 1; i < 9; ++i) lo = glm::min(lo, corners[i]), hi = glm::max(hi, corners[i]);
+  return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+struct PixelRect {
+  int x0, y0, x1, y1;  // x1, y1 excluded
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+/// Where points can show in the camera's viewport; the whole viewport when one lies behind the eye.
+PixelRect ScreenRect(const Vector3* points, int count, const Matrix4x4& viewProj, const PixelRect& viewport) {
+  float x0 = 1.0f, y0 = 1.0f, x1 = -1.0f, y1 = -1.0f;
+  for (int i = 0; i < count; ++i) {
+    Vector4 c = viewProj * Vector4(points[i], 1.0f);
+    if (c.w <= 1e-3f) return viewport;
+    x0 = std::min(x0, c.x / c.w), x1 = std::max(x1, c.x / c.w);
+    y0 = std::min(y0, c.y / c.w), y1 = std::max(y1, c.y / c.w);
+  }
+  const float w = static_cast<float>(viewport.x1 - viewport.x0), h = static_cast<float>(viewport.y1 - viewport.y0);
+  auto px = [&](float ndc, float size, int origin) { return origin + static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * size)); };
+  PixelRect r{px(x0, w, viewport.x0) - 1, px(y0, h, viewport.y0) - 1, px(x1, w, viewport.x0) + 2, px(y1, h, viewport.y0) + 2};
+  r.x0 = std::max(r.x0, viewport.x0), r.y0 = std::max(r.y0, viewport.y0);
+  r.x1 = std::min(r.x1, viewport.x1), r.y1 = std::min(r.y1, viewport.y1);
+  return r;
+}
 
 bool InWorld(const Component* c, const World& w, uint32_t mask) {
   const GameObject* o = c->gameObject();
@@ -149,6 +190,10 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
   // Lights are the same for every camera.
   const Light* sun = nullptr;
   std::vector<const Light*> spots;
+  // Per-pixel spot light is what software rasterisers pay most for: surfaces are drawn plainly,
+  // and those within a spot's reach once more, adding its light only inside its box on screen.
+  Bounds spotReach[kMaxSpots];
+  Vector3 spotCorners[kMaxSpots * 9];
   for (const Light* l : Light::allLights()) {
     if (!l->isActiveAndEnabled() || l->gameObject()->world() != &world_) continue;
     if (l->type() == LightType::Directional) {
@@ -183,6 +228,7 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     P[0] = p.x, P[1] = p.y, P[2] = p.z, P[3] = std::max(l->range(), 1e-3f);
     D[0] = f.x, D[1] = f.y, D[2] = f.z, D[3] = std::cos(half);
     C[0] = c.r, C[1] = c.g, C[2] = c.b, C[3] = std::cos(half * 0.75f);
+    spotReach[i] = SpotReach(p, f, P[3], half, spotCorners + i * 9);
   }
   GLuint current = 0;
   // Switching variant loads the uniforms into the new program.
@@ -272,10 +318,13 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     items.clear();
     auto depthOf = [&](const Vector3& p) { return glm::dot(p - camPos, camFwd); };
     auto push = [&](gfx::MeshGpu* mesh, size_t submesh, const Material& mat, GLuint tex, int order, float depth,
-                    const Matrix4x4& model, const Color& tint, const Vector4& uvRect) {
+                    const Bounds& bounds, const Matrix4x4& model, const Color& tint, const Vector4& uvRect) {
       if (!mesh || submesh >= mesh->submeshes.size() || mesh->submeshes[submesh].second == 0) return;
-      Item it{mesh, mesh->submeshes[submesh].first, mesh->submeshes[submesh].second, tex, mat.lit(), mat.blendMode(),
-              mat.renderQueue(), order, depth, {}};
+      const bool lit = mat.lit(), opaque = mat.blendMode() == BlendMode::Opaque;
+      bool inSpot = false;
+      for (int s = 0; lit && opaque && !inSpot && s < u.spotCount; ++s) inSpot = bounds.Intersects(spotReach[s]);
+      Item it{mesh, mesh->submeshes[submesh].first, mesh->submeshes[submesh].second, tex, lit, mat.blendMode(),
+              mat.renderQueue(), order, depth, inSpot, {}};
       PutMatrix(it.instance, model);
       PutColor(it.instance.tint, tint);
       it.instance.uvRect[0] = uvRect.x, it.instance.uvRect[1] = uvRect.y;
@@ -296,7 +345,7 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
       for (size_t s = 0; s < gpu->submeshes.size(); ++s) {
         const auto& m = mats[std::min(s, mats.size() - 1)];
         if (!m) continue;
-        push(gpu, s, *m, TextureOf(m->mainTexture(), *dev), mr->sortingOrder(), depthOf(b.center), model, m->color(),
+        push(gpu, s, *m, TextureOf(m->mainTexture(), *dev), mr->sortingOrder(), depthOf(b.center), b, model, m->color(),
              fullUv);
       }
     }
@@ -306,7 +355,7 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
       if (!frustum.Visible(b)) continue;
       const Material& m = *sr->sharedMaterial();
       std::shared_ptr<Texture> tex = sr->sprite()->texture();
-      push(dev->Mesh(quad), 0, m, TextureOf(tex, *dev), sr->sortingOrder(), depthOf(b.center), sr->quadMatrix(),
+      push(dev->Mesh(quad), 0, m, TextureOf(tex, *dev), sr->sortingOrder(), depthOf(b.center), b, sr->quadMatrix(),
            sr->color() * m.color(), sr->sprite()->uvRect());
     }
     for (ParticleSystem* ps : RenderList<ParticleSystem>::items()) {
@@ -324,7 +373,8 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
         if (ps->colorOverLifetime.enabled) c = c * ps->colorOverLifetime.color.Evaluate(t);
         Vector3 pos = Vector3(toWorld * Vector4(p.position, 1.0f));
         Quaternion rot = meshes ? Quat::AngleAxis(p.rotation, p.axis) : camRot * Quat::AngleAxis(p.rotation, V3::forward);
-        push(gpu, 0, *mat, tex, ps->sortingOrder(), depthOf(pos), TRS(pos, rot, Vector3(s)), c, fullUv);
+        push(gpu, 0, *mat, tex, ps->sortingOrder(), depthOf(pos), Bounds{pos, Vector3(s * 0.9f)}, TRS(pos, rot, Vector3(s)),
+             c, fullUv);
       }
     }
     for (TrailRenderer* tr : RenderList<TrailRenderer>::items()) {
@@ -334,7 +384,7 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
       if (!tr->BuildMesh(camPos, *mesh)) continue;
       const Material& m = *tr->sharedMaterial();
       push(dev->Mesh(mesh), 0, m, TextureOf(m.mainTexture(), *dev), tr->sortingOrder(), depthOf(mesh->bounds().center),
-           Matrix4x4(1.0f), m.color(), fullUv);
+           mesh->bounds(), Matrix4x4(1.0f), m.color(), fullUv);
     }
 
     // Opaque work grouped by batch; blended work back to front within its queue and order.
@@ -356,11 +406,62 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     for (const Item& it : items) inst.push_back(it.instance);
     dev->UploadInstances(inst);
 
+    // The spots' box on screen; nothing to add when none shows.
+    const PixelRect viewport{px, py, px + pw, py + ph};
+    PixelRect spotRect{0, 0, 0, 0};
+    for (int sp = 0; sp < u.spotCount; ++sp) {
+      PixelRect r = ScreenRect(spotCorners + sp * 9, 9, viewProj, viewport);
+      if (r.empty()) continue;
+      spotRect = spotRect.empty() ? r
+                                  : PixelRect{std::min(spotRect.x0, r.x0), std::min(spotRect.y0, r.y0),
+                                              std::max(spotRect.x1, r.x1), std::max(spotRect.y1, r.y1)};
+    }
+
     int blendState = -1;
+    auto draw = [&](size_t i, size_t j, int features) {
+      const Item& it = items[i];
+      // Lit surfaces are closed shells; sprites, particles and trails are seen from both sides.
+      if (it.lit) glEnable(GL_CULL_FACE);
+      else glDisable(GL_CULL_FACE);
+      use(features | (it.texture != dev->whiteTexture() ? gfx::kTextured : 0) | (RenderSettings::fog ? gfx::kFog : 0));
+      glBindTexture(GL_TEXTURE_2D, it.texture);
+      dev->BindInstances(it.mesh->vao, i);
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(it.first) * sizeof(uint32_t)),
+                              static_cast<GLsizei>(j - i));
+      ++dev->drawCalls;
+    };
+    // Adds the spots' light onto the opaque surfaces drawn so far, where each is the one seen.
+    auto spotPass = [&](size_t end) {
+      if (spotRect.empty()) return;
+      glScissor(spotRect.x0, spotRect.y0, spotRect.x1 - spotRect.x0, spotRect.y1 - spotRect.y0);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_EQUAL);
+      for (size_t i = 0; i < end;) {
+        if (!items[i].inSpot) {
+          ++i;
+          continue;
+        }
+        size_t j = i + 1;
+        while (j < end && items[j].inSpot && SameBatch(items[i], items[j])) ++j;
+        draw(i, j, gfx::kSpots);
+        i = j;
+      }
+      glDepthFunc(GL_LESS);
+      glScissor(px, py, pw, ph);
+      blendState = -1;
+    };
+    bool spotsAdded = u.spotCount == 0;
     for (size_t i = 0; i < items.size();) {
       size_t j = i + 1;
       while (j < items.size() && SameBatch(items[i], items[j])) ++j;
       const Item& it = items[i];
+      if (!spotsAdded && it.queue >= 2500) {
+        spotPass(i);
+        spotsAdded = true;
+      }
       if (static_cast<int>(it.blend) != blendState) {
         blendState = static_cast<int>(it.blend);
         if (it.blend == BlendMode::Opaque) {
@@ -372,19 +473,12 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
           glDepthMask(GL_FALSE);
         }
       }
-      // Lit surfaces are closed shells; sprites, particles and trails are seen from both sides.
-      if (it.lit) glEnable(GL_CULL_FACE);
-      else glDisable(GL_CULL_FACE);
-      use((it.lit ? gfx::kLit : 0) | (it.texture != dev->whiteTexture() ? gfx::kTextured : 0) |
-          (it.lit && u.spotCount > 0 ? gfx::kSpots : 0) | (RenderSettings::fog ? gfx::kFog : 0));
-      glBindTexture(GL_TEXTURE_2D, it.texture);
-      dev->BindInstances(it.mesh->vao, i);
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(it.first) * sizeof(uint32_t)),
-                              static_cast<GLsizei>(j - i));
-      ++dev->drawCalls;
+      // Blended surfaces take the spots' light in their own draw: nothing is drawn over them.
+      const bool spotsHere = it.lit && u.spotCount > 0 && it.blend != BlendMode::Opaque;
+      draw(i, j, (it.lit ? gfx::kLit : 0) | (spotsHere ? gfx::kSpots : 0));
       i = j;
     }
+    if (!spotsAdded) spotPass(items.size());
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);

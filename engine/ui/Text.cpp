@@ -27,6 +27,8 @@ Text::Text(const Text& o)
       resizeTextMinSize(o.resizeTextMinSize),
       resizeTextMaxSize(o.resizeTextMaxSize),
       direction(o.direction),
+      shadowColor(o.shadowColor),
+      shadowDistance(o.shadowDistance),
       text_(o.text_),
       fontName_(o.fontName_),
       font_(o.font_) {}
@@ -70,6 +72,8 @@ void Text::Reflect(FieldVisitor& v) {
   v.Field("resizeTextMinSize", resizeTextMinSize);
   v.Field("resizeTextMaxSize", resizeTextMaxSize);
   v.Field("direction", direction);
+  v.Field("shadowColor", shadowColor);
+  v.Field("shadowDistance", shadowDistance);
 }
 
 TextSettings Text::Settings(float pixelScale) const {
@@ -120,18 +124,24 @@ void Text::PopulateMesh(UIMesh& mesh, float pixelScale) {
   const Rect r = rt->rect();
   const float inv = 1.0f / layoutScale_;
   int page = -1;
-  for (const GlyphQuad& q : res.quads) {
-    if (q.page < 0) continue;
-    if (q.page != page) {
-      page = q.page;
-      if (page_ < 0) page_ = page;
-      mesh.runs.push_back({static_cast<uint32_t>(mesh.indices.size()), {nullptr, page}});
+  // Every shadow first: a glyph's shadow must not fall over its neighbour.
+  const bool shadow = shadowColor.a > 0.0f;
+  for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
+    const Vector2 offset = pass == 0 ? shadowDistance : Vector2(0.0f);
+    for (const GlyphQuad& q : res.quads) {
+      if (q.page < 0) continue;
+      if (q.page != page) {
+        page = q.page;
+        if (page_ < 0) page_ = page;
+        mesh.runs.push_back({static_cast<uint32_t>(mesh.indices.size()), {nullptr, page}});
+      }
+      Color c = q.color == kBaseColorMark ? color_ : Color(q.color.r, q.color.g, q.color.b, q.color.a * color_.a);
+      if (pass == 0) c = Color(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * c.a);
+      const Vector2 mn = r.min() + q.min * inv + offset, mx = r.min() + q.max * inv + offset;
+      const Vector2 p[4] = {{mn.x, mn.y}, {mn.x, mx.y}, {mx.x, mx.y}, {mx.x, mn.y}};
+      const Vector2 uv[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}};
+      mesh.AddQuad(p, uv, c);
     }
-    Color c = q.color == kBaseColorMark ? color_ : Color(q.color.r, q.color.g, q.color.b, q.color.a * color_.a);
-    const Vector2 mn = r.min() + q.min * inv, mx = r.min() + q.max * inv;
-    const Vector2 p[4] = {{mn.x, mn.y}, {mn.x, mx.y}, {mx.x, mx.y}, {mx.x, mn.y}};
-    const Vector2 uv[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}};
-    mesh.AddQuad(p, uv, c);
   }
 }
 

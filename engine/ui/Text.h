@@ -55,6 +55,10 @@ class Text : public Script<Text, Graphic> {
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
   TextDirection direction = TextDirection::Auto;
+  /// A copy of the glyphs drawn under them, offset and in this colour, so that a text floating
+  /// over the scene reads on any ground; none while its alpha is 0.
+  Color shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+  Vector2 shadowDistance{4.0f, -4.0f};  // canvas units
 
   /// The layout in canvas units for the current rect (lines, their start indices, size).
   const TextLayoutResult& Layout(float pixelScale = 1.0f);

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
+#include "game/presentation/EnvironmentManager.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/stage/Spawner.h"
 #include "game/ui/TextParts.h"
@@ -67,7 +68,8 @@ void ScoreObserver::Notify(const std::any& param1, const std::any& param2) {
   Popup popup = Place(*pos);
   if (!popup.text) return;
   popup.pooled->setLocalScale(engine::Vector3(kNearMissScale));
-  popup.text->setTextColor(nearMissColor);
+  // The scheme's colour, chosen to read on its ground.
+  popup.text->setTextColor(EnvironmentManager::Instance()->NearMissColor());
   Display(popup, *message + "\n+" + std::to_string(score->AdditionalScore), kNearMissHold, kNearMissShrink);
 }
 
@@ -89,7 +91,6 @@ void ScoreObserver::Display(const Popup& popup, const std::string& message, floa
 void ScoreObserver::Reflect(engine::FieldVisitor& v) {
   v.Field("scoreText", scoreText);
   v.Field("addScoreTextSpawner", addScoreTextSpawner);
-  v.Field("nearMissColor", nearMissColor);
 }
 
 }  // namespace Korvane

@@ -26,7 +26,6 @@ class ScoreObserver : public engine::Script<ScoreObserver, Observer> {
   engine::Ref<BaseTextParts> scoreText;
   engine::Ref<Spawner> addScoreTextSpawner;
   /// Colour of the near-miss popup; the level's colour scheme sets it.
-  engine::Color nearMissColor{1.0f, 0.85f, 0.1f, 1.0f};
 
   void Awake() override;
   void Notify() override {}

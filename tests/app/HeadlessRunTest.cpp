@@ -55,10 +55,10 @@ nlohmann::json WithoutMeasurements(nlohmann::json report) {
 }
 
 TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
-  const std::string args =
-      "--headless --frames 120 --seed 1 --report --clock 2026-12-22T10:00:00Z --data-dir " + DataDir();
-  RunResult a = Exec(args);
-  RunResult b = Exec(args);
+  const std::string args = "--headless --frames 120 --seed 1 --report --clock 2026-12-22T10:00:00Z --data-dir ";
+  // Each from a new save: the second must not start from what the first wrote.
+  RunResult a = Exec(args + DataDir() + "/repeat-a");
+  RunResult b = Exec(args + DataDir() + "/repeat-b");
   ASSERT_EQ(a.status, 0) << a.out;
   ASSERT_EQ(b.status, 0) << b.out;
   nlohmann::json ra = LastJsonLine(a.out), rb = LastJsonLine(b.out);
@@ -67,6 +67,10 @@ TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
   EXPECT_EQ(ra["scene"], "Main");
   EXPECT_TRUE(ra["stateHash"].is_string());
   EXPECT_TRUE(ra["simMsPerFrame"].is_number());
+  // Two seconds on the title of a new save: the tutorial waits, the wallet is the starting one.
+  for (const auto& [key, value] : {std::pair<const char*, nlohmann::json>{"level", 0}, {"state", "Ignore"},
+                                   {"score", 0}, {"gold", 0}, {"oil", 20}, {"runsStarted", 0}})
+    EXPECT_EQ(ra[key], value) << key;
   // Everything but the measured wall time is identical.
   EXPECT_EQ(WithoutMeasurements(ra), WithoutMeasurements(rb));
 }

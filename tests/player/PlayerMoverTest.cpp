@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "game/scoring/ScoreManager.h"
+#include "game/stage/LevelManager.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace player_testing {
@@ -71,6 +72,7 @@ TEST_F(PlayerMoverTest, BrakingInTheAirTakesASecondLonger) {
 }
 
 TEST_F(PlayerMoverTest, DistanceScoreIsPaidEveryTwoWholeUnitsAndNotAfterTheGoal) {
+  LevelManager::Instance()->UseLevel(6);  // the seventh level: 7 points a payment
   BuildRoad(30);
   MakeCar(3);
   Touch(TouchInfo::Ended);
@@ -85,10 +87,8 @@ TEST_F(PlayerMoverTest, DistanceScoreIsPaidEveryTwoWholeUnitsAndNotAfterTheGoal)
   };
   for (float z = 0.1f; z <= 10.95f; z += 0.4f) stepTo(z);
   stepTo(10.9f);
-  // Floor 3 sits at z = 0, so the car started at 0; the score per payment is the level's.
-  const int perPayment = score->CurrentScore / 5;
-  EXPECT_EQ(score->CurrentScore, 5 * perPayment);
-  EXPECT_GT(perPayment, 0);
+  // Floor 3 sits at z = 0, so the car started at 0: 10.9 units forward are five payments.
+  EXPECT_EQ(score->CurrentScore, 5 * 7);
 
   car->OnGoal();
   const int atGoal = score->CurrentScore;

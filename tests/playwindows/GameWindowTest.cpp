@@ -83,7 +83,7 @@ TEST_F(GameWindowTest, ButtonsOfWindowsNotThereAreHiddenAndTheOthersOpenThemWith
     ASSERT_NE(PushMain(), nullptr);
     UIGameWindow* game = Game();
     EXPECT_FALSE(game->propBtn->gameObject()->activeSelf());
-    EXPECT_FALSE(game->achievementBtn->gameObject()->activeSelf());
+    EXPECT_TRUE(game->achievementBtn->gameObject()->activeSelf()) << "the record window is there";
     EXPECT_FALSE(game->rankBtn->gameObject()->activeSelf());
   }
   world.reset();

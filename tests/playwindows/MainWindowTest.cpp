@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
     Tab tab;
     bool shown;
   } cases[] = {
-      {Tab::SETTING, true}, {Tab::ACHIEVEMENT, false}, {Tab::GAME, true}, {Tab::GARAGE, true}, {Tab::SHOP, true}};
+      {Tab::SETTING, true}, {Tab::ACHIEVEMENT, true}, {Tab::GAME, true}, {Tab::GARAGE, true}, {Tab::SHOP, true}};
   for (const auto& c : cases) {
     engine::ui::Button* b = TabButton(main, c.tab);
     ASSERT_NE(b, nullptr);
@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
 TEST_F(MainWindowTest, WithoutAShopTheWalletOffersNoAddButtonsAndTappingGoldKeepsTheGameTab) {
   UIMainWindow* main = PushMain();
   ASSERT_NE(main, nullptr);
-  for (Tab t : {Tab::SETTING, Tab::ACHIEVEMENT, Tab::SHOP}) EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
+  for (Tab t : {Tab::SETTING, Tab::SHOP}) EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
   EXPECT_TRUE(TabButton(main, Tab::GARAGE)->gameObject()->activeSelf()) << "the garage is there";
   EXPECT_FALSE(main->resourcePanel->goldAddBtn->gameObject()->activeSelf());
   UIWindow* game = TopOrdinary();

@@ -75,7 +75,7 @@ class PlayTest : public gameui_test::GameUiTest {
     }
     for (const char* path : paths) {
       const std::string name = fs::path(path).filename().string();
-      // A real window of that path is linked in: replace the link, never write through it.
+      // A real template of that name is linked in above: replace the link, never write through it.
       fs::remove(overlay / (std::string(path) + ".prefab.json"));
       storage_testing::WriteBytes(overlay / (std::string(path) + ".prefab.json"),
                                   "{\"name\": \"" + name + "\", \"layer\": \"UI\", \"components\": [" +

@@ -1,6 +1,11 @@
 // What the renderer draws, checked by probing pixels, and how many draws it takes.
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Paths.h"
 #include "engine/core/LayerMask.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -17,6 +22,18 @@ void ExpectColor(const Color& actual, const Color& expected, const char* where, 
   EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
   EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
   EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+}
+
+/// A white spot lamp 4 above the origin, pointing down: 40 degrees wide, reaching 10.
+void MakeLampAbove(float intensity) {
+  auto* go = engine::GameObject::Create("Spot");
+  go->transform()->setPosition({0, 4, 0});
+  go->transform()->setEulerAngles({90, 0, 0});
+  auto* spot = go->AddComponent<engine::Light>();
+  spot->setType(engine::LightType::Spot);
+  spot->setSpotAngle(40);
+  spot->setRange(10);
+  spot->setIntensity(intensity);
 }
 
 TEST_F(RenderTest, IdenticalMeshesBatchWhateverTheirColours) {
@@ -91,17 +108,60 @@ TEST_F(RenderTest, SpotLightLightsOnlyItsCone) {
   engine::RenderSettings::ambientLight = {0, 0, 0, 1};
   MakeCamera({0, 10, 0}, {90, 0, 0}, 90.0f);
   MakeBox({0, 0, 0}, Colored({1, 1, 1}), engine::PrimitiveType::Plane)->transform()->setLocalScale({3, 1, 3});
-  auto* go = engine::GameObject::Create("Spot");
-  go->transform()->setPosition({0, 4, 0});
-  go->transform()->setEulerAngles({90, 0, 0});
-  auto* spot = go->AddComponent<engine::Light>();
-  spot->setType(engine::LightType::Spot);
-  spot->setSpotAngle(40);
-  spot->setRange(10);
-  spot->setIntensity(2);
+  MakeLampAbove(2.0f);
   Pixels px = Render();
   EXPECT_GT(px.At(48, 48).r, 0.5f) << "under the lamp";
   EXPECT_LT(px.At(5, 5).r, 0.02f) << "outside the cone";
+}
+
+// Light under a lamp 4 above a white floor, range 10, intensity 0.5: the falloff (1 - 16/100)^2 =
+// 0.7056 times 0.5 gives 0.3528; seen from 10 above through fog from 5 to 15, half of it and half
+// of the fog's colour reach the eye. Surfaces within the lamp's reach are drawn a second time,
+// only inside the lamp's box on screen, and a box standing in its light is lit on top only.
+TEST_F(RenderTest, SpotLightAddsItsHandWorkedLightThroughTheFog) {
+  engine::RenderSettings::ambientLight = {0, 0, 0, 1};
+  engine::RenderSettings::fog = true;
+  engine::RenderSettings::fogColor = {0.2f, 0.4f, 0.6f, 1};
+  engine::RenderSettings::fogStartDistance = 5;
+  engine::RenderSettings::fogEndDistance = 15;
+  MakeCamera({0, 10, 0}, {90, 0, 0}, 90.0f);
+  MakeBox({0, 0, 0}, Colored({1, 1, 1}), engine::PrimitiveType::Plane)->transform()->setLocalScale({3, 1, 3});
+  auto* far = MakeBox({-8, 0.5f, 8}, Colored({1, 1, 1}));  // lit by nothing but the fog
+  MakeLampAbove(0.5f);
+  Pixels px = Render();
+  ExpectColor(px.At(48, 48), {0.1f + 0.1764f, 0.2f + 0.1764f, 0.3f + 0.1764f}, "under the lamp", 0.015f);
+  ExpectColor(px.At(5, 5), {0.1f, 0.2f, 0.3f}, "outside the cone: only the fog", 0.015f);
+  EXPECT_EQ(renderer().drawCalls(), 3) << "the floor plainly, the far box, the floor again for the lamp";
+  far->transform()->setPosition({0, 0.5f, 0});  // now in the light, and hiding the floor's middle
+  px = Render();
+  // Its top, 3 below the lamp and 9 from the eye: 0.5 (1 - 9/100)^2 = 0.41405 through fog at 0.6,
+  // once: the floor it hides adds nothing.
+  ExpectColor(px.At(48, 48), {0.08f + 0.2484f, 0.16f + 0.2484f, 0.24f + 0.2484f}, "the box's top", 0.015f);
+}
+
+// The shipped play scene keeps its fog in the scene: on, and ending past where it begins even
+// when the data says otherwise.
+TEST_F(RenderTest, SceneLightingSwitchesTheFogOn) {
+  auto* look = engine::GameObject::Create("Look")->AddComponent<engine::SceneLighting>();
+  look->fog = true;
+  look->fogStartDistance = 22;
+  look->fogEndDistance = 10;
+  look->Apply();
+  EXPECT_TRUE(engine::RenderSettings::fog);
+  EXPECT_EQ(engine::RenderSettings::fogStartDistance, 22.0f);
+  EXPECT_EQ(engine::RenderSettings::fogEndDistance, 22.0f);
+
+  std::ifstream file(engine::Paths::AssetsDir() / "Scenes/Main.scene.json");
+  const auto scene = nlohmann::json::parse(file, nullptr, false);
+  int found = 0;
+  for (const auto& object : scene["objects"])
+    for (const auto& c : object.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == "SceneLighting") {
+        ++found;
+        EXPECT_TRUE(c.value("fog", false)) << "the far road melts into the scheme's colour";
+        EXPECT_LT(c.value("fogStartDistance", 0.0f), c.value("fogEndDistance", 0.0f));
+      }
+  EXPECT_EQ(found, 1);
 }
 
 TEST_F(RenderTest, FogMeltsFarObjectsIntoTheFogColour) {

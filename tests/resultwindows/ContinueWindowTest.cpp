@@ -53,6 +53,19 @@ TEST_F(ContinueWindowTest, ShowsTheLevelItsSuccessorTheScoreAndTheProgressAtTheC
   }
 }
 
+// The window is drawn in the frame it is pushed in, before it starts: its template's texts
+// ("Level 1", "Score 0") must not show then.
+TEST_F(ContinueWindowTest, TheTextsAreFilledInTheFrameTheWindowOpens) {
+  StartScene(7);
+  ScoreManager::Instance()->CurrentScore = 4321;
+  engine::GameObject* go = UIManager::Instance()->PushWindow(GameManager::UI_CONTINUE, true, false);
+  ASSERT_NE(go, nullptr);
+  auto* w = go->GetComponent<UIContinueWindow>();
+  EXPECT_EQ(TextOf(w->curLevelTxt.get()), "8");
+  EXPECT_EQ(TextOf(w->nextLevelTxt.get()), "9");
+  EXPECT_EQ(TextOf(w->scoreTxt.get()), "Score 4321");
+}
+
 TEST_F(ContinueWindowTest, TheLightTurnsOnceEveryFifteenSeconds) {
   StartScene(2);
   UIContinueWindow* w = Open();

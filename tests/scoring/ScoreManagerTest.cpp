@@ -3,8 +3,10 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/EnvironmentManager.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/scoring/ScoreObserver.h"
+#include "game/stage/LevelManager.h"
 #include "game/stage/Spawner.h"
 #include "game/ui/TextParts.h"
 #include "tests/persistence/PrefsFixture.h"
@@ -124,13 +126,19 @@ TEST_F(Popups, PlainIncrementShowsPlusAmountAboveThePointThenShrinksBackToThePoo
 }
 
 TEST_F(Popups, NearMissShowsThePhraseOverTheAmountSmallAndInTheSchemeColour) {
-  observer->nearMissColor = engine::Color(0.2f, 0.9f, 0.3f, 1.0f);
+  // Two schemes; the second level plays the second.
+  auto env = std::make_shared<Korvane::Environment>();
+  env->colorSchema.colorList.resize(2);
+  env->colorSchema.colorList[0].nearMissColor = engine::Color(1.0f, 0.0f, 0.0f, 1.0f);
+  env->colorSchema.colorList[1].nearMissColor = engine::Color(0.2f, 0.9f, 0.3f, 1.0f);
+  LevelManager::Instance()->UseLevel(1);
+  EnvironmentManager::Instance()->UseEnvironment(env);
   score->Increase(3, {0.0f, 0.0f, 0.0f}, "NEAR MISS");
   auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(TextOf(shown[0]), "NEAR MISS\n+3");
   EXPECT_EQ(shown[0]->localScale(), engine::Vector3(0.01f));
-  EXPECT_EQ(shown[0]->gameObject()->GetComponent<engine::ui::Text>()->color(), observer->nearMissColor);
+  EXPECT_EQ(shown[0]->gameObject()->GetComponent<engine::ui::Text>()->color(), engine::Color(0.2f, 0.9f, 0.3f, 1.0f));
   Frames(63);  // 1.05 s: the shrink has started and not ended
   EXPECT_EQ(Shown().size(), 1u);
   Frames(6);

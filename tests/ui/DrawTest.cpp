@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/text/TextLayout.h"
@@ -99,6 +100,50 @@ TEST_F(DrawTest, MasksClipWhatLiesOutside) {
     EXPECT_GE(v.x, 170.0f - 0.01f);
     EXPECT_LE(v.x, 370.0f + 0.01f);
   }
+}
+
+// A text with a shadow: the same glyphs again, dark and offset down and to the right (a
+// reference pixel is half a screen pixel here), drawn under the text.
+TEST_F(DrawTest, ATextShadowIsItsGlyphsOffsetUnderIt) {
+  GameObject* canvasObject = MakeCanvas("Canvas", 1);
+  auto* label = MakeElement("Label", canvasObject, {0, 0}, {600, 300})->AddComponent<Text>();
+  label->setText("IIII");
+  label->fontSize = 200;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->setColor(Color::white());
+  MakeBackground(Color(0.5f, 0.5f, 0.5f, 1.0f));
+  struct Box {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1, n = 0;
+  };
+  auto box = [](const ui_test::Pixels& px, bool dark) {
+    Box b;
+    for (int y = 0; y < px.height; ++y)
+      for (int x = 0; x < px.width; ++x) {
+        const float r = px.At(x, y).r;
+        if (!(dark ? r < 0.05f : r > 0.95f)) continue;
+        b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+        ++b.n;
+      }
+    return b;
+  };
+  const Box plain = box(Render(), false);
+  ASSERT_GT(plain.n, 1000);
+  EXPECT_EQ(box(Render(), true).n, 0) << "no shadow while its colour is clear";
+  label->shadowColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+  label->shadowDistance = {24.0f, -24.0f};
+  const ui_test::Pixels px = Render();
+  const Box lit = box(px, false), dark = box(px, true);
+  EXPECT_EQ(lit.x0, plain.x0) << "the text stays where it was, on top";
+  EXPECT_EQ(lit.y1, plain.y1);
+  EXPECT_NEAR(lit.n, plain.n, plain.n * 0.02);
+  // Its right and lower edges show beyond the text's by the offset: 12 screen pixels.
+  EXPECT_NEAR(dark.x1 - plain.x1, 12, 1);
+  EXPECT_NEAR(dark.y0 - plain.y0, -12, 1) << "rows count from the bottom";
+
+  // Copies made from a template keep it.
+  auto* copy = Object::Instantiate(label->gameObject(), canvasObject->transform(), false)->GetComponent<Text>();
+  EXPECT_EQ(copy->shadowColor, label->shadowColor);
+  EXPECT_EQ(copy->shadowDistance, label->shadowDistance);
 }
 
 TEST_F(DrawTest, GoldenWrappedTextsInThreeScripts) {

@@ -712,6 +712,17 @@ Buffer Reward() {
   return Finish(b);
 }
 
+Buffer TaskClaim() {
+  Buffer b(kFx, 0.42, false);
+  Rng r(29);
+  // A soft stamp, then a rising fifth with a bell on top: a task paid out.
+  Render(b, NoiseBurst(0.0, 0.02, 0.35f, {0.001, 0.04, 0.0, 0.03}, Svf::Low, 900, 300, 1.0), r);
+  Render(b, Tone(0.0, 0.05, 67, Wave::Square, 0.22f, {0.001, 0.06, 0.3, 0.06}), r);
+  Render(b, Tone(0.08, 0.12, 74, Wave::Triangle, 0.38f, {0.002, 0.08, 0.5, 0.16}), r);
+  Render(b, Tone(0.08, 0.04, 98, Wave::Sine, 0.12f, {0.001, 0.12, 0.0, 0.08}), r);
+  return Finish(b);
+}
+
 Buffer BoxOpen() {
   Buffer b(kFx, 0.5, false);
   Rng r(28);
@@ -826,6 +837,7 @@ int main(int argc, char** argv) {
       {"train_horn", TrainHorn}, {"crossing_bell", CrossingBell}, {"splash", Splash},
       {"reward", Reward},       {"box_open", BoxOpen},     {"praise", Praise},
       {"engine_loop", EngineLoop}, {"train", TrainLoop},
+      {"task_claim", TaskClaim},
   };
   for (const auto& [name, make] : effects)
     if (wanted(name)) ok &= WriteOgg(assets / "Sound" / (name + ".ogg"), make(), 0.3);

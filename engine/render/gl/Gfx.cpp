@@ -12,6 +12,9 @@ uint64_t g_generation = 0;
 
 // Written once for both GL 3.3 core and GLES 3.0: the version line is put in front at load.
 const char* kVertex = R"(
+// The spot pass adds light where the plain pass drew, matched by an equal depth test: both must
+// place every vertex exactly alike.
+invariant gl_Position;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -51,17 +54,19 @@ void main() {
 #ifdef TEXTURED
   v_uv = a_uvRect.xy + a_uv * a_uvRect.zw;
 #endif
-#ifdef LIT
+#if defined(LIT) || defined(SPOTS)
   // Inverse-transpose of a rotation-and-scale matrix without the inverse: R S^-1 n = M (n / s^2).
   vec3 s2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz), dot(model[2].xyz, model[2].xyz));
   vec3 n = normalize(mat3(model) * (a_normal / max(s2, vec3(1e-12))));
+#endif
+#ifdef LIT
   // Flat low-poly faces: the sun and the ambient light are the same over a face, so they are
   // lit per vertex; fill rate is what software rasterisers lack.
   v_light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
+#endif
 #ifdef SPOTS
   v_normal = n;
   v_worldPos = world.xyz;
-#endif
 #endif
 #ifdef FOG
   v_depth = -(u_view * world).z;
@@ -102,8 +107,12 @@ void main() {
   albedo *= texture(u_mainTex, v_uv);
 #endif
   vec3 rgb = albedo.rgb;
+#if defined(LIT) || defined(SPOTS)
 #ifdef LIT
   vec3 light = v_light;
+#else
+  vec3 light = vec3(0.0);  // the spot pass: only what the spots add
+#endif
 #ifdef SPOTS
   vec3 n = normalize(v_normal);
   for (int i = 0; i < kMaxSpots; ++i) {
@@ -120,7 +129,11 @@ void main() {
 #endif
 #ifdef FOG
   float f = clamp((u_fogRange.y - v_depth) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
+#if defined(SPOTS) && !defined(LIT)
+  rgb *= f;  // added onto a fogged picture: the fog's own colour is there already
+#else
   rgb = mix(u_fogColor, rgb, f);
+#endif
 #endif
   o_color = vec4(rgb, albedo.a);
 }

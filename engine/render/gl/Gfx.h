@@ -30,7 +30,8 @@ struct MeshGpu {
   bool used = false;
 };
 
-/// Shader variants: each pixel does only the work its draw needs.
+/// Shader variants: each pixel does only the work its draw needs. Spots without the sun's light
+/// is the spot pass: the light of the spots alone, added onto opaque surfaces already drawn.
 enum Feature { kLit = 1, kTextured = 2, kSpots = 4, kFog = 8 };
 constexpr int kVariants = 16;
 

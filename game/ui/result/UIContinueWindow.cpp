@@ -19,6 +19,8 @@
 
 CROSSWAY_REGISTER_COMPONENT(UIContinueWindow);
 
+void UIContinueWindow::OnEnter() { FillTexts(); }
+
 void UIContinueWindow::Start() {
   FillTexts();
   lightTween_ = result_windows::TurnLight(lightTrans.get());

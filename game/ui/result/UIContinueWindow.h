@@ -20,6 +20,8 @@ class UIContinueWindow : public engine::Script<UIContinueWindow, UIWindow> {
   engine::Ref<engine::ui::Button> restartBtn;
   engine::Ref<engine::Transform> lightTrans;
 
+  /// Fills the texts at once, so that the frame the window is pushed in never shows its template's.
+  void OnEnter() override;
   void Start() override;
   void OnDestroy() override;
 
