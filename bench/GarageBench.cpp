@@ -5,69 +5,36 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
-#include "engine/assets/Assets.h"
-#include "engine/assets/Paths.h"
-#include "engine/audio/AudioSystem.h"
+#include "bench/MainScene.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
-#include "engine/scene/WallClock.h"
-#include "engine/scene/World.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/GameLayers.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/garage/UIGarageWindow.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kSettleFrames = 4;
 constexpr const char* kGarage = "UI/UIGarage";
 
-/// "Main" loaded and settled on a fresh data folder, drawn offscreen at 540 × 960.
+/// "Main" loaded and settled, drawn offscreen at 540 × 960.
 class GarageScene {
  public:
-  GarageScene() {
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    display_ = engine::Display::Create({.offscreen = true, .width = 540, .height = 960});
-    engine::Screen::SetSize(540, 960);
-    dataDir_ = std::filesystem::temp_directory_path() / "crossway-bench-garage";
-    std::filesystem::remove_all(dataDir_);
-    engine::Paths::SetDataDir(dataDir_);
-    engine::Random::InitState(7);
-    engine::AudioSystem::SetDefaultOptions({engine::AudioSystem::Output::Loopback});
-    engine::WallClock::Simulate(1709640000);
-    engine::Time::Reset();
-    Korvane::GameLayers::Configure();
-    world_ = std::make_unique<engine::World>();
-    engine::Assets::UseForScenes(*world_);
-    ok_ = display_ && world_->LoadSceneImmediate("Main");
-    world_->system<engine::RenderSystem>().setAutoRender(false);
-    Frames(kSettleFrames);
-  }
-  ~GarageScene() {
-    world_->NotifyApplicationQuit();
-    world_.reset();
-    engine::PlayerPrefs::Close();
-    engine::WallClock::UseSystemClock();
-    std::filesystem::remove_all(dataDir_);
-  }
+  GarageScene()
+      : display_([] {
+          setenv("LP_NUM_THREADS", "2", 0);
+          setenv("SDL_VIDEODRIVER", "offscreen", 0);
+          engine::Screen::SetSize(540, 960);
+          return engine::Display::Create({.offscreen = true, .width = 540, .height = 960});
+        }()) {}
 
-  bool ok() const { return ok_; }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world_->Frame(kFrame);
-  }
-  engine::RenderSystem& renderer() { return world_->system<engine::RenderSystem>(); }
+  bool ok() const { return display_ && scene_.ok(); }
+  void Frames(int n) { scene_.Frames(n); }
+  engine::RenderSystem& renderer() { return scene_.world().system<engine::RenderSystem>(); }
   /// The garage tab as the tab bar opens it: the game tab's window goes, the garage comes.
   UIGarageWindow* Open() {
     UIManager* ui = UIManager::Instance();
@@ -83,9 +50,7 @@ class GarageScene {
 
  private:
   std::unique_ptr<engine::Display> display_;
-  std::filesystem::path dataDir_;
-  std::unique_ptr<engine::World> world_;
-  bool ok_ = false;
+  bench::MainScene scene_;
 };
 
 void BuildCanvasMeshes() {
