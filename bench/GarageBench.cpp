@@ -81,12 +81,13 @@ void BM_OpenGarageWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenGarageWindow)->Unit(benchmark::kMillisecond);
 
-/// A drawn frame with the garage open: the car's camera into its texture, then the screen with
-/// the window; the car turns a little every frame. With 0, the title screen as it is without.
+/// A drawn frame with the garage open: the screen with the window, and with 2 the car turning a
+/// little every frame, drawn anew into its texture. With 0, the title screen as it is without.
 void BM_RenderGarageFrame(benchmark::State& state) {
   engine::LogCapture quiet;
   GarageScene game;
   const bool garage = state.range(0) != 0;
+  const bool turning = state.range(0) == 2;
   UIGarageWindow* w = game.ok() && garage ? game.Open() : nullptr;
   if (garage && !w) {
     state.SkipWithError("the garage did not open");
@@ -96,13 +97,13 @@ void BM_RenderGarageFrame(benchmark::State& state) {
   renderer.RenderToScreen();
   renderer.WaitForGpu();
   for (auto _ : state) {
-    if (w) w->OnModelDrag(3.0f);
+    if (w && turning) w->OnModelDrag(3.0f);
     game.Frames(1);
     renderer.RenderToScreen();
     renderer.WaitForGpu();
   }
   state.counters["drawCalls"] = renderer.drawCalls();
 }
-BENCHMARK(BM_RenderGarageFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderGarageFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

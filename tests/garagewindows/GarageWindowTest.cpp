@@ -300,4 +300,32 @@ TEST_F(GarageWindowTest, TheRenderTextureLivesWhileTheWindowIsShown) {
   EXPECT_FALSE(stage->targetCamera->gameObject()->activeSelf());
 }
 
+TEST_F(GarageWindowTest, TheCarsCameraDrawsOnlyUntilItsLatestChangeIsOnTheTexture) {
+  renderer().setAutoRender(false);  // frames are drawn only when asked for, as headless runs do
+  UIGarageWindow* w = OpenGarage();
+  ASSERT_NE(w, nullptr);
+  UIGarageStage* stage = w->stage();
+  Frames(3);
+  EXPECT_TRUE(stage->drawing()) << "nothing drawn yet: the picture is still owed";
+  Render();
+  Frames(1);
+  EXPECT_FALSE(stage->drawing()) << "a still car is not drawn again";
+  const engine::Vector3 eye = stage->orbit->transform()->position();
+  Frames(5);
+  EXPECT_FALSE(stage->drawing());
+
+  // A turn with no frame drawn for a while (a headless run draws only for its screenshots).
+  w->OnModelDrag(40.0f);
+  Frames(4);
+  EXPECT_TRUE(stage->drawing());
+  EXPECT_GT(glm::length(stage->orbit->transform()->position() - eye), 0.1f);
+  Render();
+  Frames(1);
+  EXPECT_FALSE(stage->drawing());
+  // Another car in view is drawn once more.
+  Page(w, 0)->Item(2)->carToggle->Tap();
+  Frames(1);
+  EXPECT_TRUE(stage->drawing());
+}
+
 }  // namespace

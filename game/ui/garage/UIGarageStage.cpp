@@ -5,6 +5,7 @@
 
 #include "engine/core/LayerMask.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -40,6 +41,9 @@ void UIGarageStage::Show(engine::ui::RawImage* image) {
   if (!texture_ || texture_->width() != size) texture_ = std::make_shared<engine::RenderTexture>(size, size, 24);
   targetCamera->setTargetTexture(texture_);
   targetCamera->gameObject()->SetActive(true);
+  targetCamera->setEnabled(true);
+  enabledAt_ = FramesDrawn();
+  dirty_ = true;
   image_ = image;
   if (image) image->setTexture(texture_);
 }
@@ -54,7 +58,32 @@ void UIGarageStage::Hide() {
   texture_.reset();
 }
 
+int UIGarageStage::FramesDrawn() const {
+  engine::World* w = gameObject()->world();
+  return w ? w->system<engine::RenderSystem>().framesDrawn() : 0;
+}
+
+void UIGarageStage::LateUpdate() {
+  if (!targetCamera || !texture_) return;
+  // A still car needs no new picture: the texture keeps the last one drawn.
+  const int drawn = FramesDrawn();
+  if (dirty_) {
+    enabledAt_ = drawn;  // off again once a frame after this change is drawn
+    targetCamera->setEnabled(true);
+    dirty_ = false;
+  } else if (targetCamera->enabled() && drawn > enabledAt_) {
+    targetCamera->setEnabled(false);
+  }
+}
+
+void UIGarageStage::Turn(float deltaX) {
+  if (!orbit) return;
+  orbit->Rotate(deltaX);
+  MarkDirty();
+}
+
 void UIGarageStage::UpdateCar(int carID, int skinID, bool black) {
+  dirty_ = true;
   engine::Quaternion kept = engine::Quat::identity;
   if (model_) {
     kept = model_->transform()->localRotation();

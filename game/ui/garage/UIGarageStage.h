@@ -35,6 +35,11 @@ class UIGarageStage : public engine::Script<UIGarageStage> {
   void Hide();
   /// Replaces the model, keeping the way it was turned.
   void UpdateCar(int carID, int skinID, bool black);
+  /// Turns the camera around the car by a horizontal drag.
+  void Turn(float deltaX);
+  /// The view changed: the camera draws it once more.
+  void MarkDirty() { dirty_ = true; }
+  bool drawing() const { return targetCamera && targetCamera->enabled(); }
 
   engine::GameObject* model() const { return model_.get(); }
   const std::shared_ptr<engine::RenderTexture>& texture() const { return texture_; }
@@ -42,14 +47,19 @@ class UIGarageStage : public engine::Script<UIGarageStage> {
   int shownSkin() const { return skinID_; }
 
   void Awake() override;
+  /// The camera draws only while its picture is out of date.
+  void LateUpdate() override;
   void Reflect(engine::FieldVisitor& v) override;
 
  private:
   void Paint();
+  int FramesDrawn() const;
 
   engine::Ref<engine::GameObject> model_;
   std::shared_ptr<engine::RenderTexture> texture_;
   engine::Ref<engine::ui::RawImage> image_;
+  bool dirty_ = false;
+  int enabledAt_ = 0;
   int carID_ = 0;
   int skinID_ = 0;
 };

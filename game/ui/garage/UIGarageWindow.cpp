@@ -56,13 +56,18 @@ void UIGarageWindow::OnEnable() {
   if (engine::Camera* world = engine::Camera::main(); world && !worldCamera_) {
     worldCamera_ = world;
     worldMask_ = world->cullingMask();
+    worldBackground_ = world->backgroundColor();
     world->setCullingMask(0);
+    world->setBackgroundColor(floorColor);
   }
 }
 
 void UIGarageWindow::OnDisable() {
   if (stage_) stage_->Hide();
-  if (worldCamera_) worldCamera_->setCullingMask(worldMask_);
+  if (worldCamera_) {
+    worldCamera_->setCullingMask(worldMask_);
+    worldCamera_->setBackgroundColor(worldBackground_);
+  }
   worldCamera_ = nullptr;
 }
 
@@ -294,7 +299,7 @@ void UIGarageWindow::OnTrophyButtonClicked() { UIManager::Instance()->PushWindow
 void UIGarageWindow::OnTaskButtonClicked() { UIManager::Instance()->PushWindow(kTaskWindow, true); }
 
 void UIGarageWindow::OnModelDrag(float deltaX) {
-  if (stage_ && stage_->orbit) stage_->orbit->Rotate(deltaX);
+  if (stage_) stage_->Turn(deltaX);
 }
 
 void UIGarageWindow::Reflect(engine::FieldVisitor& v) {
@@ -315,4 +320,5 @@ void UIGarageWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("carImage", carImage);
   v.Field("dragHandler", dragHandler);
   v.Field("topBar", topBar);
+  v.Field("floorColor", floorColor);
 }

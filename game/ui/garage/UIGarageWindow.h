@@ -50,6 +50,8 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   engine::Ref<UIDragHandler> dragHandler;
   /// Mirrored for a right-to-left language.
   engine::Ref<engine::GameObject> topBar;
+  /// The world camera clears to this while the garage covers the world.
+  engine::Color floorColor{0.24f, 0.31f, 0.55f, 1.0f};
 
   void Awake() override;
   void Start() override;
@@ -100,6 +102,7 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   std::map<int, engine::Ref<engine::ui::Toggle>> indicators_;
   engine::Ref<engine::Camera> worldCamera_;
   uint32_t worldMask_ = 0;
+  engine::Color worldBackground_;
   engine::TweenRef dotTween_;
   bool dotWanted_ = false;
 };

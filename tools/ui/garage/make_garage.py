@@ -248,13 +248,14 @@ def garage_window():
         ]),
     ], active=False)
     name = node("CarName", [centred((0, 610), (700, 90)), text("", 60, "#FFFFFF")])
-    backdrop = [node("Backdrop", [fill(), image("UI/Sprites/white", color="#3C4E8C", raycast=True)]),
-                node("Wall", [rect((0, 0.45), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+    # The floor is the world camera's clear colour (the window sets it), so that the software
+    # renderer fills the screen once rather than twice.
+    backdrop = [node("Wall", [rect((0, 0.45), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
                               image("UI/Sprites/white", color="#4A5FA3")])]
     # The counters and the achievement button change sides for a right-to-left language.
     top = node("Top", [fill(), {"type": "UIMirrorLayout"}], [trophy, cars, task])
     return node("UIGarage", [fill(), {
-        "type": "UIGarageWindow", "topBar": "Top", "pageView": "Pages", "pageTemplate": "Pages/Viewport/Content/PageTemplate",
+        "type": "UIGarageWindow", "topBar": "Top", "floorColor": "#3C4E8C", "pageView": "Pages", "pageTemplate": "Pages/Viewport/Content/PageTemplate",
         "indicatorGroup": "Indicators", "indicatorTemplate": "Indicators/Dot", "lockPanel": "LockPanel",
         "unlockBtn": "LockPanel/UnlockBtn", "chipPriceTxt": "LockPanel/UnlockBtn/Price", "skinPanel": "SkinPanel",
         "trophyBtn": "Top/Trophies", "taskBtn": "Top/TaskBtn", "carCountTxt": "Top/Cars/Count",
