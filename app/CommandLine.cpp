@@ -95,6 +95,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.bot = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--frames") {
       int n;
       if (!value(v)) return fail("--frames needs a number of frames");
@@ -163,20 +165,38 @@ const char* UsageText() {
   return "usage: crossway [options]\n"
          "  (no options)           play in a window\n"
          "  --headless             no window and no sound device; reproducible to the byte\n"
-         "  --frames N             stop after N frames\n"
-         "  --seed S               seed of the random generator\n"
+         "  --frames N             stop after N frames (default: headless 600, windowed until closed)\n"
+         "  --seed S               seed of the random generator (default 0)\n"
          "  --data-dir DIR         where saves and settings live\n"
-         "  --assets DIR           the assets folder\n"
-         "  --clock ISO8601        the wall clock at start (headless: then advances with game time)\n"
+         "                         (default $XDG_DATA_HOME/crossway, else ~/.local/share/crossway)\n"
+         "  --assets DIR           the assets folder (default $CROSSWAY_ASSETS, else share/crossway\n"
+         "                         beside the binary's folder, else the one it was built with)\n"
+         "  --clock ISO8601        the wall clock at start (default now; headless: then advances\n"
+         "                         with game time)\n"
          "  --report               print a JSON report of the run at exit\n"
          "  --input FILE           a scripted finger (JSON list of {frame, touch, x, y})\n"
          "  --record FILE          write this run's input for --input\n"
          "  --bot                  the autopilot drives\n"
          "  --screenshot FILE[@N]  write a PNG at frame N or at the end (repeatable)\n"
-         "  --size WxH             render size (default 1080x1920)\n"
+         "  --size WxH             window size (default 540x960, or where the window was last,\n"
+         "                         shrunk to fit the desktop); headless render size (default 1080x1920)\n"
          "  --stage PATH           view one level table from above\n"
          "  --level N              start at level N (zero-based) of the list in use\n"
-         "  --list A|B             play level list A or B (default: as the game chooses)\n";
+         "  --list A|B             play level list A or B (default: as the game chooses)\n"
+         "  --version              print the version and exit\n"
+         "  --help                 print this and exit\n"
+         "keys (windowed): Space or the left mouse button drives; Esc closes a window, pauses,\n"
+         "  or quits from the title; P pauses; M sound on/off; F11 or Alt+Enter full screen\n"
+         "environment: CROSSWAY_ASSETS (the assets folder), XDG_DATA_HOME (the data folder's parent),\n"
+         "  CROSSWAY_<SETTING> (any setting of settings.json, e.g. CROSSWAY_DISPLAY_BATTERY_SAVER=true)\n";
+}
+
+const char* VersionText() {
+#ifdef CROSSWAY_VERSION
+  return "crossway " CROSSWAY_VERSION;
+#else
+  return "crossway";
+#endif
 }
 
 }  // namespace app

@@ -33,6 +33,7 @@ struct Options {
   std::optional<int> level;  // zero-based level to start at
   std::optional<char> list;  // 'A' or 'B'
   bool help = false;
+  bool version = false;
 };
 
 struct ParseResult {
@@ -46,5 +47,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::optional<int64_t> ParseIso8601(const std::string& text);
 
 const char* UsageText();
+/// "crossway 0.1.0".
+const char* VersionText();
 
 }  // namespace app

@@ -12,21 +12,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "game/core/flow/GameManager.h"
-#include "game/player/PlayerProvider.h"
+#include "game/ui/desktop/KeyCommands.h"
 
 namespace app {
-
-namespace {
-
-// A run under way on an unchanged scene: the frames steady play is made of.
-bool IsPlaying() {
-  GameManager* game = GameManager::Peek();
-  PlayerProvider* player = game ? game->Player() : nullptr;
-  return game && game->IsPlayingGame() && player && player->MyState() == Korvane::ActorState::State::Operational;
-}
-
-}  // namespace
 
 int RunHeadless(const Options& options) {
   constexpr float kFrameTime = 1.0f / 60.0f;
@@ -43,14 +31,15 @@ int RunHeadless(const Options& options) {
     world.system<engine::RenderSystem>().setAutoRender(false);  // draw only for screenshots
 
     RunStats stats;
-    for (int i = 0; i < frames; ++i) {
-      const bool playing = IsPlaying();
+    const KeyCommands& keys = world.system<KeyCommands>();
+    for (int i = 0; i < frames && !keys.quitRequested(); ++i) {
+      const bool playing = InSteadyPlay();
       const uint64_t allocationsBefore = AllocationCount();
       auto start = Clock::now();
       world.Frame(kFrameTime);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       stats.Add(ms);
-      if (playing && IsPlaying()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
+      if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
       if (!TakeScreenshots(world, options, engine::Time::frameCount(), display)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;

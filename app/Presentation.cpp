@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/World.h"
 #include "game/bot/Autopilot.h"
+#include "game/ui/desktop/KeyCommands.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ bool StartInput(engine::World& world, const Options& options) {
   }
   if (!options.recordFile.empty()) input.StartRecording(options.recordFile);
   if (options.bot) world.system<bot::Autopilot>();
+  world.system<KeyCommands>();
   return true;
 }
 

@@ -19,6 +19,12 @@
 
 namespace app {
 
+bool InSteadyPlay() {
+  GameManager* game = GameManager::Peek();
+  PlayerProvider* player = game ? game->Player() : nullptr;
+  return game && game->IsPlayingGame() && player && player->MyState() == Korvane::ActorState::State::Operational;
+}
+
 namespace {
 
 const char* StateName(Korvane::ActorState::State s) {

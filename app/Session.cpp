@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Paths.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/WallClock.h"
 #include "engine/scene/World.h"
@@ -23,6 +24,9 @@ namespace app {
 void ConfigureProcess(const Options& options) {
   if (!options.assetsDir.empty()) engine::Paths::SetAssetsDir(options.assetsDir);
   if (!options.dataDir.empty()) engine::Paths::SetDataDir(options.dataDir);
+  // Where the assets came from (the command line, the environment, beside the binary or the
+  // build's own folder) is the first question when an install misbehaves.
+  engine::Log::Info("assets: " + engine::Paths::AssetsDir().string());
   engine::Random::InitState(options.seed);
   if (auto link = Settings::Get("share.link")) AppConst::SHARE_LINK = *link;
   if (options.list) StageManager::ListOverride = *options.list == 'B' ? 1 : 0;

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
+#include "app/AllocationCount.h"
 #include "app/Presentation.h"
+#include "app/RunReport.h"
 #include "app/Session.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/persistence/WindowSettings.h"
+#include "game/ui/desktop/KeyCommands.h"
 
 namespace app {
 
@@ -17,15 +22,23 @@ int RunWindowed(const Options& options) {
   using Clock = std::chrono::steady_clock;
   constexpr float kNormalFrame = 1.0f / 60.0f;
   engine::DisplayOptions displayOptions;
-  if (options.sizeGiven) displayOptions.width = options.width, displayOptions.height = options.height;
+  std::optional<engine::WindowPlacement> saved;
+  if (options.sizeGiven) {
+    displayOptions.width = options.width, displayOptions.height = options.height;
+  } else {
+    saved = window_settings::LoadWindowPlacement();
+    displayOptions.placement = saved;
+  }
   auto display = engine::Display::Create(displayOptions);
   if (!display) return 1;
+  const bool batterySaver = window_settings::BatterySaver();
 
   int status = 0;
   {
     engine::World world;  // inside the display's lifetime: its textures and meshes go first
     if (!LoadMainScene(world) || !StartInput(world, options)) return 1;
     world.system<engine::RenderSystem>().setAutoRender(true);
+    const KeyCommands& keys = world.system<KeyCommands>();
 
     bool resumed = false;
     display->setPauseHandler([&](bool paused) {
@@ -33,9 +46,10 @@ int RunWindowed(const Options& options) {
       if (!paused) resumed = true;
     });
 
+    RunStats stats;
     auto last = Clock::now();
     std::unique_ptr<engine::Display> unused;
-    while (display->PumpEvents()) {
+    while (display->PumpEvents() && !keys.quitRequested()) {
       if (display->paused()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         continue;
@@ -48,11 +62,20 @@ int RunWindowed(const Options& options) {
         dt = kNormalFrame;
         resumed = false;
       }
+      const bool playing = InSteadyPlay();
+      const uint64_t allocationsBefore = AllocationCount();
       world.Frame(dt);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+      stats.Add(ms);
+      if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
       if (!TakeScreenshots(world, options, engine::Time::frameCount(), unused)) status = 1;
       display->Present();
       if (options.frames && engine::Time::frameCount() >= *options.frames) break;
-      if (int fps = engine::Time::targetFrameRate(); fps > 0) {
+      int fps = engine::Time::targetFrameRate();
+      if (batterySaver)
+        fps =
+            fps > 0 ? std::min(fps, window_settings::kBatterySaverFrameRate) : window_settings::kBatterySaverFrameRate;
+      if (fps > 0) {
         // Without vsync the loop would spin; wait out the rest of the frame.
         auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(std::min(next, Clock::now() + std::chrono::milliseconds(100)));
@@ -60,7 +83,10 @@ int RunWindowed(const Options& options) {
     }
     if (!TakeScreenshots(world, options, -1, unused)) status = 1;
     FinishInput(world);
+    if (!options.sizeGiven && display->placement() != saved) window_settings::SaveWindowPlacement(display->placement());
+    const std::string report = options.report ? BuildReport(stats, world) : std::string();
     EndSession(world);
+    if (options.report) std::printf("%s\n", report.c_str());
   }
   return status;
 }

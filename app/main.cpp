@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("%s\n", app::VersionText());
+    return 0;
+  }
   app::ConfigureProcess(options);
   if (!options.stage.empty()) return app::RunStageViewer(options);
   if (options.headless) return app::RunHeadless(options);

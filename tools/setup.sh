@@ -9,6 +9,9 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfribidi-dev libopenal-dev libsndfile1-dev libstb-dev
   fonts-noto-core fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The desktop checks: a virtual screen, a window manager, real X events and screenshots, the
+  # desktop file and AppStream validators, and the Debian package's tools.
+  xvfb xauth xdotool openbox x11-apps desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

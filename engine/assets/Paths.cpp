@@ -1,6 +1,7 @@
 #include "engine/assets/Paths.h"
 
 #include <cstdlib>
+#include <system_error>
 
 #ifndef CROSSWAY_DEFAULT_ASSETS
 #define CROSSWAY_DEFAULT_ASSETS "assets"
@@ -8,9 +9,20 @@
 
 namespace engine {
 namespace {
+// An installed game keeps its assets in share/crossway beside the folder of its binary (bin/ or
+// games/), wherever the tree was installed or unpacked.
+std::filesystem::path BesideBinary() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "crossway";
+  return std::filesystem::is_directory(dir / "Scenes", ec) ? dir : std::filesystem::path();
+}
+
 std::filesystem::path& AssetsSlot() {
   static std::filesystem::path dir = [] {
     if (const char* env = std::getenv("CROSSWAY_ASSETS"); env && *env) return std::filesystem::path(env);
+    if (auto beside = BesideBinary(); !beside.empty()) return beside;
     return std::filesystem::path(CROSSWAY_DEFAULT_ASSETS);
   }();
   return dir;

@@ -3,9 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 
@@ -133,13 +136,34 @@ struct AudioSystem::Impl {
 void AudioSystem::SetDefaultOptions(const Options& options) { Defaults() = options; }
 const AudioSystem::Options& AudioSystem::DefaultOptions() { return Defaults(); }
 
+namespace {
+
+// The sound libraries print a screenful to stderr when there is no sound card; the game says it
+// once itself, so their chatter is kept out while the device opens.
+ALCdevice* OpenDeviceQuietly() {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool muted = saved >= 0 && sink >= 0 && dup2(sink, STDERR_FILENO) >= 0;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (muted) {
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+  }
+  if (sink >= 0) close(sink);
+  if (saved >= 0) close(saved);
+  return device;
+}
+
+}  // namespace
+
 AudioSystem::AudioSystem(World&) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.options = Defaults();
   std::vector<ALCint> attrs;
   if (m.options.output == Output::Device) {
-    m.device = alcOpenDevice(nullptr);
-    if (!m.device) Log::Info("audio: no sound device could be opened; playing silently");
+    m.device = OpenDeviceQuietly();
+    if (!m.device) Log::Warning("audio: no sound device could be opened; playing silently");
   } else if (m.options.output == Output::Loopback) {
     auto open = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
                     ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))

@@ -23,7 +23,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Canceled;
 };
 
-enum class KeyCode { None = 0, Return = 13, Escape = 27, Space = 32 };
+// Android's back key arrives as Escape.
+enum class KeyCode { None = 0, Return = 13, Escape = 27, Space = 32, M = 109, P = 112 };
 
 class Input {
  public:

@@ -1,19 +1,33 @@
 #pragma once
 // The window and its GL context (SDL2, GL 3.3 core or GLES 3.0), or an offscreen context of a
 // fixed size for headless runs. Feeds window, mouse, touch and key events to engine::Input.
+// A window of any shape shows the portrait picture centred between black bars; the screen the
+// game sees is the picture, and pointer positions are taken relative to it.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+/// Where a window stands: its position and size in desktop coordinates while not fullscreen.
+struct WindowPlacement {
+  std::optional<int> x, y;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool operator==(const WindowPlacement&) const = default;
+};
 
 struct DisplayOptions {
   bool offscreen = false;
   /// Window size (windowed: shrunk to fit the desktop, keeping the portrait shape) or render size.
   int width = 540;
   int height = 960;
+  /// A window reopened where it was: that position, size (only kept on the desktop) and fullscreen.
+  std::optional<WindowPlacement> placement;
   std::string title = "Crossway";
   /// A GLES 3.0 context instead of GL 3.3 core.
   bool gles = false;
@@ -42,7 +56,12 @@ class Display {
   /// Called with true when the window loses focus or is minimised, false when it is back.
   void setPauseHandler(std::function<void(bool paused)> handler);
 
-  /// Drawable size in pixels (the render size offscreen).
+  void setFullscreen(bool fullscreen);
+  bool fullscreen() const;
+  /// The window's place to reopen it at (its last one out of fullscreen, and whether fullscreen).
+  WindowPlacement placement() const;
+
+  /// The picture's size in pixels (the render size offscreen).
   int width() const;
   int height() const;
   /// The framebuffer that stands for the screen: 0 for the window, an FBO offscreen.

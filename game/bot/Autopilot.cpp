@@ -18,6 +18,8 @@
 #include "game/player/PlayerProvider.h"
 #include "game/services/AdPanel.h"
 #include "game/stage/BaseFloor.h"
+#include "game/ui/shop/UIMysteryAwardWindow.h"
+#include "game/ui/shop/UIOpenBoxWindow.h"
 
 namespace bot {
 
@@ -71,7 +73,7 @@ void Autopilot::FrameEnd() {
   // Off the road the screen changes slowly; a look every few frames is enough and keeps the
   // autopilot cheap beside the game.
   if (frame % kLookEvery != 0) return;
-  if (HandleAdvert() || HandleWindows()) return;
+  if (HandleAdvert() || HandleAward() || HandleWindows()) return;
   HandleTitle();
 }
 
@@ -90,6 +92,31 @@ bool Autopilot::HandleAdvert() {
   if (frame < advertSeenFrame_ + kSettleFrames || frame < nextActionFrame_) return true;
   if (auto close = ScreenReader::Reachable(panel->closeBtn ? panel->closeBtn->gameObject() : nullptr))
     Tap(close->screen);
+  return true;
+}
+
+bool Autopilot::HandleAward() {
+  // A prize on show is looked at and tapped away; the mystery board's free draw is taken and the
+  // board left once the light has stopped, as a player without patience for videos would.
+  std::vector<UIOpenBoxWindow*> prizes = ScreenReader::OnCanvases<UIOpenBoxWindow>();
+  std::vector<UIMysteryAwardWindow*> boards = ScreenReader::OnCanvases<UIMysteryAwardWindow>();
+  if (prizes.empty() && boards.empty()) return false;
+  if (fingerDown_) SetFinger(false, DrivePoint());
+  if (engine::Time::frameCount() < nextActionFrame_) return true;
+  auto press = [this](const engine::Ref<engine::ui::Button>& button) {
+    if (auto at = ScreenReader::Reachable(button ? button->gameObject() : nullptr)) {
+      Tap(at->screen);
+      return true;
+    }
+    return false;
+  };
+  if (!prizes.empty()) {
+    press(prizes.back()->backgroundBtn);
+    return true;
+  }
+  UIMysteryAwardWindow* board = boards.back();
+  if (board->isPlaying()) return true;
+  if (!press(board->freeDrawBtn) && !press(board->skipBtn)) press(board->closeBtn);
   return true;
 }
 

@@ -3,7 +3,7 @@
 // sight and how they move, the buttons shown) and works the finger through the same input as the
 // mouse. It starts a run from the title, holds and lifts the finger to slip through the traffic,
 // watches a rewarded video to continue once per level, restarts otherwise, and moves on after
-// the goal.
+// the goal, taking the free draw of the mystery award on the way.
 
 #include <utility>
 #include <vector>
@@ -31,6 +31,7 @@ class Autopilot : public engine::WorldSystem {
 
  private:
   bool HandleAdvert();
+  bool HandleAward();
   bool HandleWindows();
   bool HandleTitle();
   void Drive();

@@ -5,6 +5,9 @@
 
 #include "game/config/ConfigItem.h"
 
+/// How an offer is paid: through the store (coin packs) or with gold.
+enum class CurrencyType { UNKNOWN = 0, IAP = 1, Coin = 2 };
+
 class ConfigShopItem : public ConfigItem {
  public:
   const std::string& Key() const { return key_; }

@@ -96,6 +96,27 @@ enum class Language : int {
   SHARE_DEFEAT = 89,
   SHARE_SUCCESS = 90,
   SHARE_VICTORY = 91,
+  // The shop, its chests, the mystery award and the purchase sheet.
+  SHOP_BOXES_LEFT = 4200,
+  LUXURY_BOX = 4201,
+  TAP_TO_CONTINUE = 4202,
+  YOU_GOT = 4203,
+  PURCHASE_CONFIRM_TITLE = 4204,
+  PURCHASE_BUY = 4205,
+  PURCHASE_PROCESSING = 4206,
+  PURCHASE_FAILED = 4207,
+  PURCHASE_DONE = 4208,
+  COIN_PACKS = 4209,
+  // Desktop: the pause window, the quit question, the title's key hint and the mute key's tips;
+  // the praise's word.
+  PAUSED = 3501,
+  RESUME = 3502,
+  QUIT_GAME_CONFIRM = 3503,
+  KEY_HINT_PLAY = 3504,
+  KEY_HINT_WINDOW = 3505,
+  SOUND_OFF_TIP = 3506,
+  SOUND_ON_TIP = 3507,
+  PERFECT = 3508,
 };
 
 template <>
@@ -193,5 +214,23 @@ struct engine::EnumNames<Language> {
       {"SHARE_DEFEAT", Language::SHARE_DEFEAT},
       {"SHARE_SUCCESS", Language::SHARE_SUCCESS},
       {"SHARE_VICTORY", Language::SHARE_VICTORY},
+      {"SHOP_BOXES_LEFT", Language::SHOP_BOXES_LEFT},
+      {"LUXURY_BOX", Language::LUXURY_BOX},
+      {"TAP_TO_CONTINUE", Language::TAP_TO_CONTINUE},
+      {"YOU_GOT", Language::YOU_GOT},
+      {"PURCHASE_CONFIRM_TITLE", Language::PURCHASE_CONFIRM_TITLE},
+      {"PURCHASE_BUY", Language::PURCHASE_BUY},
+      {"PURCHASE_PROCESSING", Language::PURCHASE_PROCESSING},
+      {"PURCHASE_FAILED", Language::PURCHASE_FAILED},
+      {"PURCHASE_DONE", Language::PURCHASE_DONE},
+      {"COIN_PACKS", Language::COIN_PACKS},
+      {"PAUSED", Language::PAUSED},
+      {"RESUME", Language::RESUME},
+      {"QUIT_GAME_CONFIRM", Language::QUIT_GAME_CONFIRM},
+      {"KEY_HINT_PLAY", Language::KEY_HINT_PLAY},
+      {"KEY_HINT_WINDOW", Language::KEY_HINT_WINDOW},
+      {"SOUND_OFF_TIP", Language::SOUND_OFF_TIP},
+      {"SOUND_ON_TIP", Language::SOUND_ON_TIP},
+      {"PERFECT", Language::PERFECT},
   };
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/ArabicShaper.h"
 #include "game/localization/CorrelateLanguage.h"
+#include "game/localization/PluralForms.h"
 #include "game/persistence/PlayerPrefsManager.h"
 
 namespace {
@@ -101,7 +102,8 @@ std::string Localization::FormatOrKeep(int key, const std::string& text,
 std::string Localization::GetString(int key, std::span<const Tessaly::FormatArg> args) const {
   auto it = stringsDict_.find(key);
   if (it == stringsDict_.end()) return kNotFound;
-  std::string text = it->second;
+  // Counting texts take the grammatical number of their count first.
+  std::string text = PluralForms::Select(it->second, localeCode_, args);
   if (!args.empty()) text = FormatOrKeep(key, text, args);
   if (localeCode_ != LocaleCode::ar_SA) return text;
 

@@ -53,8 +53,12 @@ void StageManager::CreateNextFloor() {
 void StageManager::UpdateCurrentProgress(int floorId) {
   int count = currentTable ? currentTable->MaxFloorCount() : 0;
   if (count <= 0) return;
-  float rate = static_cast<float>(std::clamp(floorId, 0, count) + 1) / static_cast<float>(count);
-  progressRate = std::clamp(rate, 0.0f, 1.0f);
+  // Only the goal (id `count`) completes the level: the last floor before it is not done yet.
+  if (floorId >= count) {
+    progressRate = 1.0f;
+    return;
+  }
+  progressRate = static_cast<float>(std::clamp(floorId, 0, count - 1) + 1) / static_cast<float>(count + 1);
 }
 
 std::shared_ptr<LevelTable> StageManager::CreateInfiniteStage(int level) {

@@ -34,6 +34,13 @@ void UIMessageBox::OnCancelButtonClicked() {
   UIManager::Instance()->PopWindow(true);
 }
 
+void UIMessageBox::OnBack() {
+  if (curType == Type::OK)
+    OnOKButtonClicked();
+  else
+    OnCancelButtonClicked();
+}
+
 void UIMessageBox::Reflect(engine::FieldVisitor& v) {
   v.Field("okBtn", okBtn);
   v.Field("cancelBtn", cancelBtn);

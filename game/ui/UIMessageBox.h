@@ -29,6 +29,8 @@ class UIMessageBox : public engine::Script<UIMessageBox, UIWindow> {
   void Start() override;
   void OnOKButtonClicked();
   void OnCancelButtonClicked();
+  /// Back answers no, or OK when OK is the only answer.
+  void OnBack() override;
   void Reflect(engine::FieldVisitor& v) override;
 
  private:

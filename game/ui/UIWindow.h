@@ -16,6 +16,9 @@ class UIWindow : public engine::Script<UIWindow> {
   virtual void OnShow();
   /// Off screen, still alive and active.
   virtual void OnHide();
+  /// The back key (Escape, Android's back): the window's own way out. Base: closed, as its close
+  /// button would.
+  virtual void OnBack();
 
   static void DeclareHandlers(engine::Handlers<UIWindow>& h);
 

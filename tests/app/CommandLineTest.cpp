@@ -74,3 +74,24 @@ TEST(Iso8601Test, FormsAndOffsets) {
 }
 
 }  // namespace
+
+// Every option the help names is one the parser takes, and the help gives the defaults a player
+// actually meets (the window opens at 540x960; 1080x1920 is the headless render size).
+TEST(CommandLineTest, TheHelpNamesOnlyRealOptionsWithTheirTrueDefaults) {
+  const std::string help = app::UsageText();
+  size_t named = 0;
+  for (size_t at = help.find("  --"); at != std::string::npos; at = help.find("\n  --", at + 1)) {
+    const size_t start = help.find("--", at);
+    const std::string option = help.substr(start, help.find_first_of(" \n", start) - start);
+    auto r = ParseCommandLine({option, "1"});
+    EXPECT_EQ(r.error.find("unknown option '" + option + "'"), std::string::npos) << option;
+    ++named;
+  }
+  EXPECT_GE(named, 17u);
+  EXPECT_NE(help.find("default 540x960"), std::string::npos);
+  EXPECT_NE(help.find("CROSSWAY_ASSETS"), std::string::npos);
+  auto v = ParseCommandLine({"--version"});
+  EXPECT_EQ(v.error, "");
+  EXPECT_TRUE(v.options.version);
+  EXPECT_EQ(std::string(app::VersionText()).rfind("crossway ", 0), 0u);
+}

@@ -101,12 +101,13 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 }
 
 // A recorded tour of the windows: from the title into play, a crash and a revive through a
-// rewarded video, a second crash and a restart, then levels cleared with next level pressed.
+// rewarded video, a second crash and a restart, then levels cleared with next level pressed and
+// the mystery award's free draw taken at the fifth.
 // Recorded by the autopilot; a change to how the game plays needs a new recording:
-//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 3
+//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 1
 //            --clock 2026-12-22T10:00:00Z --frames 8400 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 3 --clock 2026-12-22T10:00:00Z "
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 1 --clock 2026-12-22T10:00:00Z "
                      "--frames 8400 --report --data-dir " + DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
@@ -117,7 +118,8 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_GE(tour["levelsCleared"], 2) << tour;
   EXPECT_EQ(tour["level"], tour["levelsCleared"]) << "next level pressed after each clear";
   EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
-  EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIContinue"}))
+  EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIMysteryAward",
+                                                   "UI/UIOpenBox", "UI/UIContinue"}))
       << "each window once, in order of first opening";
 }
 
@@ -193,3 +195,20 @@ TEST(HeadlessRunTest, MissingAssetsFolderFailsClearly) {
 }
 
 }  // namespace
+
+// The in-play pause button, tapped: the pause window opens and the run stands still under it,
+// a finger held on the road meanwhile driving nothing.
+TEST(HeadlessRunTest, APausedRunStandsStillUnderThePauseWindow) {
+  auto run = [](int frames) {
+    RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/pause_tour.json --frames " + std::to_string(frames) +
+                       " --report --data-dir " + DataDir() + "/pause" + std::to_string(frames));
+    EXPECT_EQ(r.status, 0) << r.out;
+    return LastJsonLine(r.out);
+  };
+  const nlohmann::json tapped = run(135), later = run(300);
+  ASSERT_TRUE(tapped.is_object() && later.is_object());
+  EXPECT_EQ(later["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UIPause"})) << later;
+  EXPECT_GT(tapped["score"], 0) << "the finger drove before the pause: " << tapped;
+  EXPECT_EQ(later["score"], tapped["score"]) << "nothing moved while paused";
+  EXPECT_EQ(later["state"], "Operational");
+}

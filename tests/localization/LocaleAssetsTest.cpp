@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "game/localization/PluralForms.h"
 #include "tests/localization/LocaleFixture.h"
 
 namespace {
@@ -80,7 +81,8 @@ TEST_F(LocaleAssetsTest, TextsShowAsWrittenAndTakeTheArgumentsTheEnglishOnesTake
           code == LocaleCode::ar_SA ? text.find("###") != std::string::npos : std::regex_search(text, placeholder);
       EXPECT_EQ(hasPlace, takesValue) << LocaleCodes::FileText(code) << " " << key << ": " << text;
       if (code == LocaleCode::ar_SA) {
-        EXPECT_EQ(text.find('{'), std::string::npos) << key;
+        // Counting choices aside, Arabic texts take "####", never a composite placeholder.
+        EXPECT_EQ(PluralForms::Select(text, code, {}).find('{'), std::string::npos) << key;
       }
 
       engine::LogCapture log;

@@ -5,6 +5,7 @@
 #include "game/economy/AchievementManager.h"
 #include "game/economy/CarManager.h"
 #include "game/economy/ResManager.h"
+#include "game/economy/ShopBook.h"
 #include "game/economy/TaskManager.h"
 #include "game/ui/play/UIResourcePanel.h"
 #include "tests/playwindows/PlayFixture.h"
@@ -50,13 +51,14 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
     engine::ui::Button* b = TabButton(main, c.tab);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->gameObject()->activeSelf(), c.shown) << static_cast<int>(c.tab);
-    EXPECT_EQ(b->interactable(), c.tab != Tab::GAME) << static_cast<int>(c.tab);
+    EXPECT_TRUE(b->interactable()) << static_cast<int>(c.tab);  // on its own tab, play starts the run
   }
   // The wallet's add buttons lead to the shop, which is there.
   EXPECT_TRUE(main->resourcePanel->goldAddBtn->gameObject()->activeSelf());
 }
 
 TEST_F(MainWindowTest, WithoutAShopTheWalletOffersNoAddButtonsAndTappingGoldKeepsTheGameTab) {
+  WithStandIns({}, "", {"UI/UIShop"});
   UIMainWindow* main = PushMain();
   ASSERT_NE(main, nullptr);
   for (Tab t : {Tab::SETTING, Tab::SHOP}) EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
@@ -162,6 +164,7 @@ TEST_F(MainWindowTest, ShopBadgeShowsTodaysFreeBoxes) {
     bool shown;
     const char* text;
   } cases[] = {{3, true, "3"}, {0, false, nullptr}, {-2, false, nullptr}, {1, true, "1"}};
+  ShopBook::DailyReset(engine::WallClock::Now());
   for (const auto& c : cases) {
     PlayerPrefsManager::SaveEncryptedInt(UIMainWindow::LOTTERY_TIMES_KEY, c.stored);
     Korvane::Singleton<EventEmitter>::Instance()->Emit(GMessage::OPEN_NORMAL_BOX);
@@ -170,6 +173,11 @@ TEST_F(MainWindowTest, ShopBadgeShowsTodaysFreeBoxes) {
       EXPECT_EQ(main->shopTipTxt->text(), c.text);
     }
   }
+  // The next day gives the boxes back, before the shop has been opened.
+  engine::WallClock::Simulate(engine::WallClock::Now() + 86400);
+  Korvane::Singleton<EventEmitter>::Instance()->Emit(GMessage::OPEN_NORMAL_BOX);
+  EXPECT_TRUE(badge->activeSelf());
+  EXPECT_EQ(main->shopTipTxt->text(), std::to_string(AppConst::DAILY_AD_LOTTERY_COUNT));
 }
 
 TEST_F(MainWindowTest, TaskBadgeCountsTasksReadyToClaim) {

@@ -3,6 +3,7 @@
 // store, and optional stand-in windows for tabs and buttons whose real windows are elsewhere
 // (an asset folder that links every real asset and adds the stand-ins).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -58,8 +59,9 @@ class PlayTest : public gameui_test::GameUiTest {
   }
 
   /// The real assets plus plain windows at these paths ("UI/UIShop" ...); `extra` adds components
-  /// (JSON objects, comma-separated) to every stand-in.
-  void WithStandIns(std::initializer_list<const char*> paths, const std::string& extra = "") {
+  /// (JSON objects, comma-separated) to every stand-in; the windows at `absent` are left out.
+  void WithStandIns(std::initializer_list<const char*> paths, const std::string& extra = "",
+                    std::initializer_list<const char*> absent = {}) {
     namespace fs = std::filesystem;
     const fs::path real = assetsDir();
     for (const auto& entry : fs::directory_iterator(real))
@@ -68,6 +70,11 @@ class PlayTest : public gameui_test::GameUiTest {
     fs::create_directories(overlay / "UI");
     for (const auto& entry : fs::directory_iterator(real / "UI")) {
       const fs::path to = overlay / "UI" / entry.path().filename();
+      // Stand-ins replace the real windows (never written through a link onto them).
+      auto named = [&](const char* path) {
+        return fs::path(std::string(path) + ".prefab.json").filename() == entry.path().filename();
+      };
+      if (std::any_of(absent.begin(), absent.end(), named) || std::any_of(paths.begin(), paths.end(), named)) continue;
       if (entry.is_directory())
         fs::create_directory_symlink(entry.path(), to);
       else

@@ -50,6 +50,13 @@ TEST_F(TitleRunTest, OneClickOnThePlayAreaStartsTheRunAndTheTitleTurnsIntoTheDis
   // The wallet and the tab bar take their taps: the screen's middle starts the run.
   Tap(FromTop(-360.0f, 96.0f));
   EXPECT_FALSE(gm->IsPlayingGame());
+  // The gold's add button opened the shop; the game tab brings the play area back.
+  EXPECT_EQ(main->currentType, UIMainWindow::TabType::SHOP);
+  main->OnGameButtonClicked();
+  Frames(1);
+  game = Game();  // a tab's window is made anew each time it opens
+  ASSERT_NE(game, nullptr);
+  press = game->GetComponentsInChildren<Korvane::GameTransfer>().front();
   Tap({0.0f, 0.0f});
   EXPECT_TRUE(gm->IsPlayingGame());
   EXPECT_TRUE(main->startGame);

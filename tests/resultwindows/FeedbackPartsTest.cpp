@@ -157,7 +157,8 @@ TEST_F(FeedbackPartsTest, TheProgressTextRoundsDownAndAddsTheCompletedText) {
     int floor;
     const char* percent;
   };
-  for (const Case c : {Case{998, "99"}, Case{999, "100"}, Case{4, "0"}, Case{9, "1"}}) {
+  // The last floor before the goal still shows 99; only the goal (id 1000) shows 100.
+  for (const Case c : {Case{998, "99"}, Case{999, "99"}, Case{1000, "100"}, Case{4, "0"}, Case{10, "1"}}) {
     stage->UpdateCurrentProgress(c.floor);
     text->Activate();
     EXPECT_EQ(text->text->text(), c.percent + completed) << stage->ProgressRate();

@@ -22,8 +22,8 @@ class LevelClearWindowTest : public ResultTest {
 
   UILevelClearWindow* Open() { return Push<UILevelClearWindow>(GameManager::UI_LEVEL_CLEAR); }
 
-  /// The shipped assets with a stand-in mystery-award window beside the others.
-  void UseAssetsWithMysteryAward() {
+  /// The shipped assets with a stand-in mystery-award window beside the others, or with none.
+  void UseAssetsWithMysteryAward(bool present = true) {
     namespace fs = std::filesystem;
     const fs::path real = assetsDir();
     const fs::path root = dir / "assets";
@@ -31,10 +31,12 @@ class LevelClearWindowTest : public ResultTest {
     for (const auto& e : fs::directory_iterator(real))
       if (e.path().filename() != "UI") fs::create_directory_symlink(e.path(), root / e.path().filename());
     for (const auto& e : fs::directory_iterator(real / "UI")) {
+      if (e.path().filename() == "UIMysteryAward.prefab.json") continue;
       if (e.is_directory()) fs::create_directory_symlink(e.path(), root / "UI" / e.path().filename());
       else fs::create_symlink(e.path(), root / "UI" / e.path().filename());
     }
-    storage_testing::WriteBytes(root / "UI" / "UIMysteryAward.prefab.json",
+    if (present)
+      storage_testing::WriteBytes(root / "UI" / "UIMysteryAward.prefab.json",
                                 R"({"name": "UIMysteryAward", "layer": "UI", "components": [{"type": "RectTransform"}]})");
     UseAssets(root);
   }
@@ -85,8 +87,7 @@ TEST_F(LevelClearWindowTest, EveryFifthLevelOpensTheMysteryAwardOverTheWindowOnc
   };
   for (const Case c : {Case{9, true, true}, Case{9, false, false}, Case{6, true, false}, Case{4, true, true}}) {
     SCOPED_TRACE(testing::Message() << c.level << (c.awardWindowExists ? " with" : " without") << " the window");
-    if (c.awardWindowExists) UseAssetsWithMysteryAward();
-    else UseAssets(assetsDir());
+    UseAssetsWithMysteryAward(c.awardWindowExists);
     StartScene(c.level);
     LogCapture log;
     UILevelClearWindow* w = Open();

@@ -90,7 +90,10 @@ TEST_F(StageSelection, ProgressIsTheShareOfFloorsReached) {
   struct Case {
     int floorId;
     float rate;
-  } cases[] = {{-6, 1 / 20.0f}, {-1, 1 / 20.0f}, {0, 1 / 20.0f}, {9, 0.5f}, {19, 1.0f}, {20, 1.0f}, {500, 1.0f}};
+  } cases[] = {{-6, 1 / 21.0f}, {-1, 1 / 21.0f},  {0, 1 / 21.0f},
+               {9, 10 / 21.0f}, {19, 20 / 21.0f},  // on the last floor, a car-length short of the line: not done
+               {20, 1.0f},                         // the goal
+               {500, 1.0f}};
   for (const auto& c : cases) {
     m->UpdateCurrentProgress(c.floorId);
     EXPECT_FLOAT_EQ(m->ProgressRate(), c.rate) << "floor " << c.floorId;

@@ -7,9 +7,12 @@
 #include "game/core/AppConst.h"
 #include "game/core/EventEmitter.h"
 #include "game/core/GMessage.h"
+#include "game/core/Utility.h"
+#include "game/core/flow/GameManager.h"
 #include "game/economy/AchievementManager.h"
 #include "game/economy/CarManager.h"
 #include "game/economy/ResManager.h"
+#include "game/economy/ShopBook.h"
 #include "game/economy/TaskManager.h"
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/services/AdManager.h"
@@ -106,6 +109,15 @@ void UIMainWindow::Click(TabType type) {
   ToggleTab(type);
 }
 
+void UIMainWindow::OnGameButtonClicked() {
+  if (currentType == TabType::GAME && !startGame) {
+    if (clickClip_) Korvane::SoundManager::Instance()->Play(Korvane::SoundType::SE, clickClip_);
+    if (GameManager* game = GameManager::Peek(); game && !game->IsPlayingGame()) game->StartGame();
+    return;
+  }
+  Click(TabType::GAME);
+}
+
 void UIMainWindow::ToggleTab(TabType type) {
   if (type == currentType) return;
   auto path = pathMap_.find(type);
@@ -117,7 +129,8 @@ void UIMainWindow::ToggleTab(TabType type) {
   if (auto prev = buttonMap_.find(currentType); prev != buttonMap_.end() && prev->second)
     prev->second->setInteractable(true);
   currentType = type;
-  if (auto& button = buttonMap_[type]) button->setInteractable(false);
+  // The play button stays pressable: on its own tab it starts the run.
+  if (auto& button = buttonMap_[type]; button && type != TabType::GAME) button->setInteractable(false);
   UIManager* ui = UIManager::Instance();
   ui->PopWindow(false);
   ui->PushWindow(path->second, false, false);
@@ -159,7 +172,8 @@ void UIMainWindow::UpdateGarageTip() {
 }
 
 void UIMainWindow::UpdateShopTip() {
-  SetBadge(shopTipTxt.get(), PlayerPrefsManager::LoadEncryptedInt(LOTTERY_TIMES_KEY, AppConst::DAILY_AD_LOTTERY_COUNT));
+  // A new day counts its free boxes before the shop is first opened that day.
+  SetBadge(shopTipTxt.get(), ShopBook::LotteryTimes(Utility::GetCurrentTimeStamp()));
 }
 
 void UIMainWindow::UpdateNewCarTip() {

@@ -52,7 +52,9 @@ class UIMainWindow : public engine::Script<UIMainWindow, UIWindow> {
 
   void OnSettingButtonClicked() { Click(TabType::SETTING); }
   void OnAchievementButtonClicked() { Click(TabType::ACHIEVEMENT); }
-  void OnGameButtonClicked() { Click(TabType::GAME); }
+  /// On the open play tab the button starts the run, as a tap on the road does: a new player
+  /// presses the big button first.
+  void OnGameButtonClicked();
   void OnGarageButtonClicked() { Click(TabType::GARAGE); }
   void OnShopButtonClicked() { Click(TabType::SHOP); }
 

@@ -27,6 +27,8 @@ class UIContinueWindow : public engine::Script<UIContinueWindow, UIWindow> {
 
   void OnReviveButtonClicked();
   void OnRestartButtonClicked();
+  /// Back declines the continue.
+  void OnBack() override { OnRestartButtonClicked(); }
   /// The video paid: the run goes on and the window closes.
   void CompleteRevive();
 

@@ -40,6 +40,8 @@ class UILevelClearWindow : public engine::Script<UILevelClearWindow, UIWindow> {
   void OnDestroy() override;
 
   void OnNextLevelButtonClicked();
+  /// Back moves on, the window's only way out.
+  void OnBack() override { OnNextLevelButtonClicked(); }
   void OnShareButtonClicked();
   void OnShareResult(ShareState state);
 

@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the garage's sprites (trophy cup, medals, padlock, frames, the reward icons under Icon/)
-and writes the templates UI/UIGarage, UI/UITrophyAward and UI/UITaskProgress. Laid out against
+"""Draws the garage's sprites (trophy cup, medals, padlock, frames) and writes the templates UI/UIGarage, UI/UITrophyAward and UI/UITaskProgress. Laid out against
 the 1080 x 1920 portrait reference, between the title screen's wallet (top) and tab bar (bottom).
 Run from anywhere: python3 tools/ui/garage/make_garage.py"""
 
@@ -12,11 +11,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 sys.path.insert(0, os.path.join(HERE, "..", "play"))
-sys.path.insert(0, os.path.join(HERE, "..", "result"))
 from make_sprites import coverage, hex_color, rounded_box_distance, write_png  # noqa: E402
 from make_ads import box, circle, paint, polygon, ring_shape, segment, subtract, union  # noqa: E402
-from make_play import double_coin, magnet, oil_drop, shield, star_shape  # noqa: E402
-from make_result import icon_chip, icon_coin, icon_key  # noqa: E402
+from make_play import star_shape  # noqa: E402
 from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "..", "..", "assets")
@@ -112,11 +109,6 @@ def sprites():
         "padlock": padlock(), "frame": frame(), "floor_shadow": floor_shadow(), "marker_open": marker_open(),
         "marker_done": marker_done(), "clipboard": clipboard(),
     }
-
-
-# Reward icons, at the paths the garage reward table names.
-REWARD_ICONS = {"Coin": icon_coin, "Chip": icon_chip, "Key": icon_key, "Oil": oil_drop, "CoinMagnet": magnet,
-                "DoubleCoin": double_coin, "Invincible": shield}
 
 
 # Templates.
@@ -350,12 +342,7 @@ def main():
     for name, rows in sprites().items():
         write_png(os.path.join(SPRITES, name + ".png"), len(rows[0]), len(rows), rows)
         print("wrote", name)
-    icons = os.path.join(ASSETS, "Icon")
-    os.makedirs(icons, exist_ok=True)
-    for name, fn in REWARD_ICONS.items():
-        rows = fn()
-        write_png(os.path.join(icons, name + ".png"), len(rows[0]), len(rows), rows)
-        print("wrote Icon/" + name)
+    # The reward rows show the prize icons under Icon/, which the shop's tool draws.
     templates = {"UIGarage": garage_window(), "UITrophyAward": trophy_window(), "UITaskProgress": task_window()}
     for name, tree in templates.items():
         with open(os.path.join(UI, name + ".prefab.json"), "w") as f:

@@ -331,6 +331,32 @@ def side_button(name, sprite, anchor, pos):
     ])
 
 
+# The desktop's keys, over the road ahead, clear of the car and the finger.
+KEY_HINT_PLAY, KEY_HINT_WINDOW = 3504, 3505
+
+
+def key_hint():
+    # Narrow enough to clear the record button on the right.
+    return node("KeyHint", [centred((0, 312), (720, 104)), image(SPRITE + "pill", color=SHADE, **PILL)], [
+        node("Play", [centred((0, 22), (680, 44)),
+                      text("Space: drive · Esc: back · P: pause", 30, resizeTextForBestFit=True, resizeTextMinSize=20,
+                           resizeTextMaxSize=30, horizontalOverflow="Wrap"), localized(KEY_HINT_PLAY)]),
+        node("Window", [centred((0, -22), (680, 44)),
+                        text("M: sound on/off · F11: full screen", 30, resizeTextForBestFit=True, resizeTextMinSize=20,
+                             resizeTextMaxSize=30, horizontalOverflow="Wrap"), localized(KEY_HINT_WINDOW)]),
+    ])
+
+
+def pause_button():
+    """The pause button, on the right over the roadside; it shows once the run starts."""
+    return node("Pause", [at((1, 0.5), (-100, -200), (130, 130)), {"type": "PauseButton", "button": "Pause/Button"}], [
+        node("Button", [fill_parent(), image("UI/Sprites/button_blue", raycast=True, **SLICED), button()], [
+            node("Left", [centred((-17, 6), (22, 64)), image("UI/Sprites/white")]),
+            node("Right", [centred((17, 6), (22, 64)), image("UI/Sprites/white")]),
+        ], active=False),
+    ])
+
+
 def ui_game():
     top = (0.5, 1)
     # Two compact rows under the wallet, so the road ahead stays in view.
@@ -356,6 +382,7 @@ def ui_game():
         node("HintBack", [centred((0, -20), (640, 120)), image(SPRITE + "pill", color=SHADE, **PILL)], [
             node("Hint", [fill_parent(), text("Hold to drive", 64), localized(HOLD_TO_DRIVE)]),
         ]),
+        key_hint(),
     ])
     right = (1, 0.5)
     return node("UIGame", [
@@ -373,6 +400,7 @@ def ui_game():
                          button()], [
             node("Icon", [centred((0, 6), (100, 100)), image(SPRITE + "prop_magnet")]),
         ]),
+        pause_button(),
     ])
 
 

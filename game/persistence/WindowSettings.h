@@ -1,0 +1,22 @@
+#pragma once
+// The desktop settings of the window, kept in settings.json of the data folder beside the other
+// settings: where the window stood ("window.x", "window.y", "window.width", "window.height",
+// "window.fullscreen") and the battery saver ("display.batterySaver": 30 frames a second).
+
+#include <optional>
+
+#include "engine/render/Display.h"
+
+namespace window_settings {
+
+/// The window's last place, if settings.json (or the environment) holds a usable one.
+std::optional<engine::WindowPlacement> LoadWindowPlacement();
+/// Writes the place into settings.json, keeping everything else in it; false (and one line) if
+/// the file cannot be read as JSON or written, in which case it is left as it was.
+bool SaveWindowPlacement(const engine::WindowPlacement& placement);
+
+/// The frame rate the battery saver holds the game to.
+constexpr int kBatterySaverFrameRate = 30;
+bool BatterySaver();
+
+}  // namespace window_settings

@@ -1,0 +1,71 @@
+#pragma once
+// Our own purchase service in place of a store: a purchase opens a confirmation sheet of ours on
+// the canvas "UIPurchaseCanvas" (above every other canvas, kept through scene loads); confirming
+// answers after a delay, cancelling fails at once. No store is contacted and nothing is charged.
+// Settings (read when the layer is made) drive every path of the game's purchase code:
+//
+//   purchase.enabled      "false": the service never initialises (every purchase fails)
+//   purchase.unavailable  "true": the store cannot be reached (every purchase fails, no sheet)
+//   purchase.fail         "true": a confirmed purchase is declined after the delay
+//   purchase.delay        seconds between confirming and the answer (default 1)
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Script.h"
+#include "game/services/PurchaseService.h"
+#include "game/services/PurchaseSheet.h"
+
+struct PurchaseLayerOptions {
+  bool enabled = true;
+  bool unavailable = false;
+  bool fail = false;
+  float delay = 1.0f;
+
+  static PurchaseLayerOptions FromSettings();
+};
+
+class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseService {
+ public:
+  static constexpr const char* kCanvasName = "UIPurchaseCanvas";
+  static constexpr float kCanvasDepth = 6.0f;
+  static constexpr const char* kSheetTemplate = "UI/Purchase/PurchaseSheet";
+
+  /// The layer of this world, made on first use with the options of the settings.
+  static PurchaseLayer* Instance();
+  static PurchaseLayer* Peek() { return instance_.get(); }
+
+  PurchaseLayerOptions options;
+
+  void Initialize(const std::vector<PurchaseProduct>& products) override;
+  bool initialised() const override { return initialised_; }
+  std::optional<PurchaseProduct> ProductById(const std::string& id) const override;
+  void Purchase(const std::string& productId) override;
+
+  void Update() override;
+  void OnDestroy() override;
+
+  PurchaseSheet* sheet() const { return sheet_.get(); }
+  /// A purchase is between its start and its report.
+  bool busy() const { return !pending_.empty(); }
+
+ private:
+  struct Step {
+    double at;
+    std::function<void()> run;
+  };
+  void After(double seconds, std::function<void()> run);
+  void Fail(const std::string& productId, const std::string& why, double after = 0.0);
+  void OnConfirm();
+  void OnCancel();
+  void CloseSheet();
+
+  static inline engine::Ref<PurchaseLayer> instance_;
+
+  bool initialised_ = false;
+  std::vector<PurchaseProduct> products_;
+  std::vector<Step> steps_;
+  engine::Ref<PurchaseSheet> sheet_;
+  std::string pending_;
+};
