@@ -9,7 +9,9 @@
 #include "game/core/flow/GameManager.h"
 #include "game/core/flow/RunTally.h"
 #include "game/economy/ResManager.h"
+#include "game/player/PlayerModel.h"
 #include "game/player/PlayerProvider.h"
+#include "game/player/effects/CarSkin.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/stage/FloorTally.h"
 #include "game/stage/LevelManager.h"
@@ -44,7 +46,12 @@ void AddPlayFigures(nlohmann::ordered_json& j) {
     j["bestScore"] = score->CurrentBestScore;
   }
   GameManager* game = GameManager::Peek();
-  if (PlayerProvider* player = game ? game->Player() : nullptr) j["state"] = StateName(player->MyState());
+  if (PlayerProvider* player = game ? game->Player() : nullptr) {
+    j["state"] = StateName(player->MyState());
+    // The skin painted on the car driven (a skin belongs to one car).
+    if (PlayerModel* model = player->Model())
+      if (CarSkin* skin = model->MyCarSkin()) j["carSkin"] = skin->SkinID();
+  }
   if (ResManager* res = ResManager::Instance()) {
     j["gold"] = res->Gold();
     j["oil"] = res->Oil();

@@ -178,6 +178,7 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
   gfx::Device* dev = gfx::Device::Current();
   if (!dev) return;
   dev->drawCalls = 0;
+  ++framesDrawn_;
 
   std::vector<Camera*> cameras;
   for (Camera* c : Camera::allCameras())

@@ -39,6 +39,8 @@ class RenderSystem : public WorldSystem {
 
   /// Draw calls of the last drawn frame.
   int drawCalls() const { return drawCalls_; }
+  /// Frames drawn so far; a camera that draws only on change can tell when it has.
+  int framesDrawn() const { return framesDrawn_; }
 
   /// Drawn after the cameras into the screen target, with its size (screen-space overlays);
   /// returns the draw calls it made, which count in drawCalls().
@@ -52,6 +54,7 @@ class RenderSystem : public WorldSystem {
   World& world_;
   bool autoRender_ = true;
   int drawCalls_ = 0;
+  int framesDrawn_ = 0;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -214,6 +214,8 @@ TEST_F(Garage, ChoosingCarsAndSkins) {
   EXPECT_EQ(cars()->CurCarSkinID(), 100011);
   EXPECT_FALSE(cars()->ChooseSkin(100010, 100011)) << "selected already: ignored";
   EXPECT_FALSE(cars()->ChooseSkin(100010, 100012)) << "locked";
+  EXPECT_FALSE(cars()->ChooseSkin(100010, 100020)) << "a skin of another owned car";
+  EXPECT_EQ(cars()->CurCarSkinID(), 100011);
 
   EXPECT_TRUE(cars()->ChooseCar(100020));
   EXPECT_EQ(cars()->CurCarSkinID(), 100020) << "a chosen car comes in its first skin";

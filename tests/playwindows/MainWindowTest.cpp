@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, OnlyTabsWhoseWindowsExistAreOfferedAndGameOpensFirst) {
     Tab tab;
     bool shown;
   } cases[] = {
-      {Tab::SETTING, true}, {Tab::ACHIEVEMENT, true}, {Tab::GAME, true}, {Tab::GARAGE, false}, {Tab::SHOP, true}};
+      {Tab::SETTING, true}, {Tab::ACHIEVEMENT, true}, {Tab::GAME, true}, {Tab::GARAGE, true}, {Tab::SHOP, true}};
   for (const auto& c : cases) {
     engine::ui::Button* b = TabButton(main, c.tab);
     ASSERT_NE(b, nullptr);
@@ -61,7 +61,9 @@ TEST_F(MainWindowTest, WithoutAShopTheWalletOffersNoAddButtonsAndTappingGoldKeep
   WithStandIns({}, "", {"UI/UIShop"});
   UIMainWindow* main = PushMain();
   ASSERT_NE(main, nullptr);
-  for (Tab t : {Tab::GARAGE, Tab::SHOP}) EXPECT_FALSE(TabButton(main, t)->gameObject()->activeSelf());
+  EXPECT_FALSE(TabButton(main, Tab::SHOP)->gameObject()->activeSelf());
+  for (Tab t : {Tab::SETTING, Tab::GARAGE})
+    EXPECT_TRUE(TabButton(main, t)->gameObject()->activeSelf()) << "their windows are there";
   EXPECT_FALSE(main->resourcePanel->goldAddBtn->gameObject()->activeSelf());
   UIWindow* game = TopOrdinary();
   main->OnResourceItemClick(ResourceType::GOLD);

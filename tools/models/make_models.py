@@ -21,6 +21,8 @@ TYRE = "#1E1F24"
 HUB = "#9AA0A8"
 TRIM = "#3A3F4A"
 CHROME = "#C9CED6"
+TAXI_SIGN = "#FFC21F"
+CHECK_LIGHT = "#F2F2EE"
 LEAF = "#F2F2F2"        # tinted by the colour scheme
 LEAF_DARK = "#A8A8A8"   # the lower crown of the two-tone tree: a shade of the scheme's tree colour
 TRUNK = "#8A5A3B"
@@ -232,34 +234,47 @@ def car_jeep(body):
     ]
 
 
-def car_bubble(body):
-    # A round little car: a squashed sphere cabin on a short body.
+def car_taxi(body):
+    # A sedan on call: a lit sign on the roof and a chequered band along each side.
+    checks = []
+    for i in range(8):
+        z0 = -0.8 + i * 0.2
+        dark = TRIM if i % 2 == 0 else CHECK_LIGHT
+        checks.append(box("CheckL%d" % i, -0.485, 0.3, z0, -0.475, 0.38, z0 + 0.2, dark))
+        checks.append(box("CheckR%d" % i, 0.475, 0.3, z0, 0.485, 0.38, z0 + 0.2, dark))
     return [
-        box("Body", -0.46, 0.14, -0.92, 0.46, 0.44, 0.92, body),
-        part("Dome", "Sphere", (0, 0.44, -0.1), (0.84, 0.64, 1.24), GLASS),
-        part("Cap", "Sphere", (0, 0.66, -0.1), (0.7, 0.3, 0.9), body),
-        part("FenderF", "Sphere", (0, 0.38, 0.62), (0.98, 0.3, 0.62), body),
-        part("FenderB", "Sphere", (0, 0.38, -0.66), (0.98, 0.3, 0.62), body),
-        box("Bumper", -0.47, 0.12, 0.9, 0.47, 0.22, 1.0, CHROME),
-        box("BumperBack", -0.47, 0.12, -1.0, 0.47, 0.22, -0.9, CHROME),
-        *wheels(0.43, (0.6, -0.62), d=0.34),
-        *lamps(0.3, 0.34, 1.0, -1.0, w=0.14, h=0.12),
+        box("Body", -0.48, 0.14, -1.0, 0.48, 0.44, 1.0, body),
+        box("Glass", -0.44, 0.44, -0.5, 0.44, 0.68, 0.42, GLASS),
+        box("Windscreen", -0.44, 0.44, 0.42, 0.44, 0.68, 0.72, GLASS, prim="Wedge"),
+        box("RearScreen", -0.44, 0.44, -0.78, 0.44, 0.68, -0.5, GLASS, prim="Wedge", rot=(0, 180, 0)),
+        box("Roof", -0.42, 0.68, -0.5, 0.42, 0.78, 0.42, body),
+        box("SignBase", -0.2, 0.78, -0.16, 0.2, 0.8, 0.12, TRIM),
+        box("Sign", -0.18, 0.8, -0.14, 0.18, 0.94, 0.1, TAXI_SIGN),
+        *checks,
+        box("Grille", -0.3, 0.2, 0.995, 0.3, 0.32, 1.01, TRIM),
+        *wheels(0.44, (0.62, -0.62)),
+        *lamps(0.34, 0.36, 1.0, -1.0),
     ]
 
 
-def car_muscle(body):
-    # Long bonnet, short cabin set back, dark racing stripes and a scoop.
+def car_minibus(body):
+    # A little bus: a tall flat-fronted box, a band of side windows, a roof rack.
+    pillars = [box("Pillar%d" % i, -0.495, 0.58, z - 0.04, 0.495, 0.82, z + 0.04, body)
+               for i, z in enumerate((-0.45, 0.1))]
     return [
-        box("Body", -0.5, 0.14, -1.0, 0.5, 0.44, 1.0, body),
-        box("Glass", -0.44, 0.44, -0.7, 0.44, 0.64, -0.05, GLASS),
-        box("Windscreen", -0.44, 0.44, -0.05, 0.44, 0.64, 0.25, GLASS, prim="Wedge"),
-        box("Roof", -0.42, 0.64, -0.66, 0.42, 0.72, -0.08, body),
-        box("StripeL", -0.16, 0.44, 0.25, -0.08, 0.445, 1.0, TRIM),
-        box("StripeR", 0.08, 0.44, 0.25, 0.16, 0.445, 1.0, TRIM),
-        box("Scoop", -0.14, 0.44, 0.4, 0.14, 0.52, 0.7, TRIM, prim="Wedge", rot=(0, 180, 0)),
-        box("Grille", -0.4, 0.2, 0.995, 0.4, 0.34, 1.01, TRIM),
-        *wheels(0.45, (0.64, -0.64), d=0.4, w=0.16),
-        *lamps(0.38, 0.36, 1.0, -1.0, w=0.18, h=0.08),
+        box("Body", -0.49, 0.16, -1.0, 0.49, 0.56, 1.0, body),
+        box("Upper", -0.49, 0.56, -1.0, 0.49, 0.88, 0.8, body),
+        box("Windscreen", -0.45, 0.56, 0.8, 0.45, 0.85, 0.98, GLASS, prim="Wedge"),
+        box("Windows", -0.493, 0.58, -0.92, 0.493, 0.82, 0.72, GLASS),
+        *pillars,
+        box("RearWindow", -0.38, 0.6, -1.005, 0.38, 0.82, -0.99, GLASS),
+        box("RackL", -0.42, 0.88, -0.8, -0.36, 0.93, 0.6, TRIM),
+        box("RackR", 0.36, 0.88, -0.8, 0.42, 0.93, 0.6, TRIM),
+        box("Bumper", -0.5, 0.12, 0.94, 0.5, 0.26, 1.03, TRIM),
+        box("BumperBack", -0.5, 0.12, -1.03, 0.5, 0.26, -0.94, TRIM),
+        box("Stripe", -0.495, 0.4, -1.0, 0.495, 0.46, 1.0, TRIM),
+        *wheels(0.44, (0.66, -0.66), d=0.38),
+        *lamps(0.36, 0.44, 1.0, -1.0, w=0.16, h=0.12),
     ]
 
 
@@ -284,7 +299,7 @@ def car_super(body):
 PLAYER_CARS = {
     100010: car_compact, 100020: car_sedan, 100030: car_sports,
     100040: car_pickup, 100050: car_van, 100060: car_jeep,
-    100070: car_bubble, 100080: car_muscle, 100090: car_super,
+    100070: car_taxi, 100080: car_minibus, 100090: car_super,
 }
 
 # How each car wears its skin: trail width, tyre spacing, tail lamp height and depth, theme
@@ -296,8 +311,8 @@ PLAYER_SKINS = {
     100040: (0.16, 0.45, 0.36, -1.018, "#5FC6D6", "#A7E0E8"),
     100050: (0.14, 0.44, 0.42, -1.018, "#A6A9B0", "#CED0D4"),
     100060: (0.18, 0.45, 0.44, -0.918, "#F2C230", "#F8DD8D"),
-    100070: (0.14, 0.43, 0.34, -1.018, "#F7F4EA", "#FBF9F3"),
-    100080: (0.16, 0.45, 0.36, -1.018, "#1E2A38", "#838A92"),
+    100070: (0.14, 0.44, 0.36, -1.018, "#F7F4EA", "#FBF9F3"),
+    100080: (0.14, 0.44, 0.44, -1.048, "#1E2A38", "#838A92"),
     100090: (0.18, 0.45, 0.145, -1.018, "#7A4B2A", "#B69C8A"),
 }
 

@@ -58,6 +58,7 @@ void CarSkin::setSkinID(int value) {
   if (!record || rendererList.empty()) return;
   std::shared_ptr<engine::Texture2D> tex = engine::Texture2D::Load("Car/Textures/" + record->Tex());
   if (!tex) return;
+  skinID_ = value;
   for (auto& r : rendererList)
     if (r) r->material()->SetTexture("_MainTex", tex);
 }

@@ -36,6 +36,8 @@ class CarSkin : public engine::Script<CarSkin, Korvane::MapObject> {
   engine::Gradient ThemaColor() const { return engine::Gradient(themaColor, themaColorEnd); }
   /// Paints the skin: the texture of that vehicle record on every painted renderer.
   void setSkinID(int value);
+  /// The skin last painted; 0 before any.
+  int SkinID() const { return skinID_; }
   bool IsIdling() const { return idling; }
   /// The painted renderers: the white parts below this object.
   const std::vector<engine::Ref<engine::MeshRenderer>>& RendererList();
@@ -58,4 +60,5 @@ class CarSkin : public engine::Script<CarSkin, Korvane::MapObject> {
   OwnHandle idlingCor;
   bool idling = false;
   bool renderersFound = false;
+  int skinID_ = 0;
 };
