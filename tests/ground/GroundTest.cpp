@@ -27,7 +27,7 @@ using Korvane::SpawnerType;
 namespace {
 
 std::filesystem::path Shipped() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+  return std::filesystem::path(CROSSWAY_TEST_DATA).parent_path().parent_path().parent_path() / "assets";
 }
 
 class Strips : public stage_testing::StageTest {

@@ -136,7 +136,7 @@ TEST_F(Streets, ACrashSilencesOnlyItsOwnStreetUntilTheNextActivation) {
 }
 
 TEST_F(Streets, TheShippedPoolsPutVehiclesOnTheStreetWithoutErrors) {
-  UseAssets(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets");
+  UseAssets(std::filesystem::path(CROSSWAY_TEST_DATA).parent_path().parent_path().parent_path() / "assets");
   SideRoad* side = Street({0, 0, 0});
   engine::LogCapture log;
   side->ActivateFor(floor, 40, 3, 0, [] { return 1.0f; });

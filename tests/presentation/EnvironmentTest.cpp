@@ -20,7 +20,7 @@ namespace {
 
 class Schemes : public stage_testing::StageTest {
  protected:
-  Schemes() : StageTest(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets") { Environment::ClearCache(); }
+  Schemes() : StageTest(std::filesystem::path(CROSSWAY_TEST_DATA).parent_path().parent_path().parent_path() / "assets") { Environment::ClearCache(); }
   ~Schemes() override { Environment::ClearCache(); }
 
   static void AtLevel(int level) { PlayerPrefsManager::SaveEncryptedInt(LevelManager::Key, level); }
