@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/assets/Files.h"
+#include "engine/assets/Json.h"
 #include "engine/assets/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Crypto.h"
@@ -60,6 +61,10 @@ const FileSettings& Loaded() {
     return c;
   }
   // No parser message here: it could quote a secret.
+  if (engine::JsonNestingDepth(*text) > engine::kMaxJsonDepth) {
+    engine::Log::Error(file.string() + ": is nested too deeply; using the default settings");
+    return c;
+  }
   auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     engine::Log::Error(file.string() + ": is not a JSON object; using the default settings");
@@ -73,7 +78,7 @@ const FileSettings& Loaded() {
 /// missing, not a string or not 24 letters and digits.
 std::optional<StoreSecret> ReadSecretFile(const std::filesystem::path& file) {
   auto text = engine::ReadWholeFile(file);
-  if (!text) return std::nullopt;
+  if (!text || engine::JsonNestingDepth(*text) > engine::kMaxJsonDepth) return std::nullopt;
   // No parser message: it could quote the secret.
   auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (!doc.is_object()) return std::nullopt;

@@ -179,4 +179,23 @@ TEST_F(PrefsTest, PlainKeysOfThePlatformStoreAloneDoNotMakeASaveForeign) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("LangSettingByUserKey"), 2);
 }
 
+TEST_F(PrefsTest, DeepOrOutOfRangeSettingsAreOneLineThatQuotesNothing) {
+  const std::string cases[] = {
+      R"({"store": {"password": "Sup3rSecretPassw0rdXXXXX"}, "x": )" + std::string(100000, '[') +
+          std::string(100000, ']') + "}",
+      R"({"store.password": "Sup3rSecretPassw0rdXXXXX", "n": 1e400})",
+  };
+  for (const auto& text : cases) {
+    std::ofstream(dir / "settings.json") << text;
+    Settings::Reload();
+    LogCapture log;
+    EXPECT_FALSE(Settings::Get("store.password"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("settings.json"), std::string::npos);
+    EXPECT_EQ(log.lines()[0].text.find("Sup3r"), std::string::npos);
+  }
+  std::filesystem::remove(dir / "settings.json");
+  Settings::Reload();
+}
+
 }  // namespace
