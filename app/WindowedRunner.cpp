@@ -59,7 +59,7 @@ int RunWindowed(const Options& options) {
       }
     }
     if (!TakeScreenshots(world, options, -1, unused)) status = 1;
-    FinishInput(world);
+    if (!FinishInput(world)) status = 1;
     EndSession(world);
   }
   return status;
