@@ -311,8 +311,10 @@ struct KeyValueStore::Impl {
       // Its values may still be readable: play on with them, save when the file can be written.
       std::string readError;
       Outcome read = Connect(Access::ExclusiveRead, readError, hasTable);
-      if (read == Outcome::Unavailable &&
-          (!std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0))
+      // Read as unchanging only when no log or journal holds anything the file lacks.
+      std::filesystem::path journal = file;
+      journal += "-journal";
+      if (read == Outcome::Unavailable && sizeOf(wal) == 0 && !std::filesystem::exists(journal, ec))
         read = Connect(Access::Immutable, readError, hasTable);
       if (read == Outcome::Ok && hasTable) read = Load(readError);
       Close(false);
