@@ -43,7 +43,7 @@ int RunHeadless(const Options& options) {
       if (!TakeScreenshots(world, options, engine::Time::frameCount(), display)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;
-    FinishInput(world);
+    if (!FinishInput(world)) status = 1;
     // Figured while the store is still open; printed once the last saves are written.
     const std::string report = options.report ? BuildReport(stats, world) : std::string();
     EndSession(world);

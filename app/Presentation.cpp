@@ -26,8 +26,9 @@ bool StartInput(engine::World& world, const Options& options) {
   return true;
 }
 
-void FinishInput(engine::World& world) {
-  if (auto* input = world.findSystem<engine::InputSystem>()) input->FinishRecording();
+bool FinishInput(engine::World& world) {
+  auto* input = world.findSystem<engine::InputSystem>();
+  return !input || !input->recording() || input->FinishRecording();
 }
 
 bool TakeScreenshots(engine::World& world, const Options& options, int frame, std::unique_ptr<engine::Display>& display) {

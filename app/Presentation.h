@@ -15,8 +15,8 @@ namespace app {
 
 /// Starts --input playback and --record; false (already logged) if the script cannot be read.
 bool StartInput(engine::World& world, const Options& options);
-/// Writes the --record file, if one is being made.
-void FinishInput(engine::World& world);
+/// Writes the recording, if one was asked for; false when it cannot be written.
+bool FinishInput(engine::World& world);
 
 /// Takes the screenshots due after frame `frame` (FILE@FRAME), or the end-of-run ones when
 /// `frame` is -1. Headless runs open an offscreen display on first need; false if one failed.

@@ -82,7 +82,7 @@ int RunWindowed(const Options& options) {
       }
     }
     if (!TakeScreenshots(world, options, -1, unused)) status = 1;
-    FinishInput(world);
+    if (!FinishInput(world)) status = 1;
     if (!options.sizeGiven && display->placement() != saved) window_settings::SaveWindowPlacement(display->placement());
     const std::string report = options.report ? BuildReport(stats, world) : std::string();
     EndSession(world);

@@ -22,8 +22,8 @@ engine::FontLibrary& Fonts() {
 
 const char* kTexts[] = {
     "Hold the screen to drive and let go to stop before the <color=#de4a3f>traffic</color> crosses the road.",
-    "\u0627\u0636\u063A\u0637 \u0639\u0644\u0649 \u0627\u0644\u0634\u0627\u0634\u0629 \u0644\u0644\u062A\u0642\u062F\u0645 "
-    "\u0648\u0627\u0631\u0641\u0639 \u0625\u0635\u0628\u0639\u0643 \u0644\u0644\u062A\u0648\u0642\u0641 123",
+    ("\u0627\u0636\u063A\u0637 \u0639\u0644\u0649 \u0627\u0644\u0634\u0627\u0634\u0629 \u0644\u0644\u062A\u0642\u062F\u0645 "
+     "\u0648\u0627\u0631\u0641\u0639 \u0625\u0635\u0628\u0639\u0643 \u0644\u0644\u062A\u0648\u0642\u0641 123"),
     "按住屏幕前进，松开停车，小心来往的车辆！解锁新车辆，再来一局。",
 };
 const char* kFonts[] = {nullptr, "STC-Regular", "HYXiaoBoHuaBaoHeiW"};

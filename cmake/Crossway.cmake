@@ -6,6 +6,20 @@ find_package(Threads REQUIRED)
 add_library(crossway_warnings INTERFACE)
 target_compile_options(crossway_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
+# GCC has sized deallocation on in C++14 and later; clang needs asking (the routine frames use it).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fsized-deallocation>)
+endif()
+
+if(CROSSWAY_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "CROSSWAY_FUZZ needs clang (CXX=clang++ CC=clang)")
+  endif()
+  # Every library is instrumented for coverage; only the fuzz targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(CROSSWAY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

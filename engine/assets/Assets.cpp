@@ -116,9 +116,16 @@ const GameObject* Assets::LoadTemplate(std::string_view path) {
   nlohmann::json j;
   std::string fileName;
   if (!LoadJsonAsset(path, ".prefab.json", j, fileName)) return nullptr;
-  TemplateReader reader(fileName);
-  auto tree = reader.Read(j);
-  if (tree) reader.ResolveReferences();
+  std::unique_ptr<GameObject> tree;
+  try {
+    TemplateReader reader(fileName);
+    tree = reader.Read(j);
+    if (tree) reader.ResolveReferences();
+  } catch (const std::exception& e) {
+    // A field of the wrong type deep in a reader: the whole template is refused.
+    Log::Error(fileName + ": " + JsonProblem(e));
+    tree.reset();
+  }
   auto& slot = cache.templates[std::string(path)];
   slot = std::move(tree);
   return slot.get();
@@ -138,11 +145,16 @@ bool Assets::BuildScene(World& world, const std::string& sceneName) {
         Log::Error(fileName + ": /objects: expected a list of objects");
       } else {
         scene = std::make_unique<SceneAsset>();
-        TemplateReader reader(fileName);
-        for (size_t i = 0; i < objects->size(); ++i)
-          if (auto root = reader.Read((*objects)[i], "/objects/" + std::to_string(i)))
-            scene->roots.push_back(std::move(root));
-        reader.ResolveReferences();
+        try {
+          TemplateReader reader(fileName);
+          for (size_t i = 0; i < objects->size(); ++i)
+            if (auto root = reader.Read((*objects)[i], "/objects/" + std::to_string(i)))
+              scene->roots.push_back(std::move(root));
+          reader.ResolveReferences();
+        } catch (const std::exception& e) {
+          Log::Error(fileName + ": " + JsonProblem(e));
+          scene.reset();
+        }
       }
     }
     it = cache.scenes.emplace(path, std::move(scene)).first;

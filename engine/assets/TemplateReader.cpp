@@ -1,5 +1,8 @@
 #include "engine/assets/TemplateReader.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
@@ -20,11 +23,31 @@ void TemplateReader::Error(const std::string& where, const std::string& problem)
 
 namespace {
 
+/// A number of the data as a float; past the float range it clamps (a cast would be undefined).
+float ClampedFloat(const json& j) {
+  const double d = j.get<double>();
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(d, -kMax, kMax));
+}
+
+/// An integer of the data, if it fits an int.
+bool FitInt(const json& j, int& out) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned()) {
+    if (j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return false;
+  } else {
+    const long long v = j.get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  }
+  out = j.get<int>();
+  return true;
+}
+
 bool ReadFloats(const json& j, float* out, size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    out[i] = ClampedFloat(j[i]);
   }
   return true;
 }
@@ -41,10 +64,10 @@ class JsonFieldReader final : public FieldVisitor {
     Read(name, "a boolean", [&](const json& j) { return j.is_boolean() ? (v = j.get<bool>(), true) : false; });
   }
   void Field(const char* name, int& v) override {
-    Read(name, "an integer", [&](const json& j) { return j.is_number_integer() ? (v = j.get<int>(), true) : false; });
+    Read(name, "an integer", [&](const json& j) { return FitInt(j, v); });
   }
   void Field(const char* name, float& v) override {
-    Read(name, "a number", [&](const json& j) { return j.is_number() ? (v = j.get<float>(), true) : false; });
+    Read(name, "a number", [&](const json& j) { return j.is_number() ? (v = ClampedFloat(j), true) : false; });
   }
   void Field(const char* name, std::string& v) override {
     Read(name, "a string", [&](const json& j) { return j.is_string() ? (v = j.get<std::string>(), true) : false; });

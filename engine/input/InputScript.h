@@ -3,6 +3,7 @@
 // in pixels of the 1080x1920 reference screen, y counted up from the bottom edge. Frame n is the
 // n-th frame of the run (the first frame is 1). Recordings are written in the same format.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ class InputScript {
  public:
   static constexpr float kReferenceWidth = 1080.0f;
   static constexpr float kReferenceHeight = 1920.0f;
+  /// Bounds of a script: its size, its entries, its frame numbers and coordinates.
+  static constexpr size_t kMaxBytes = size_t{64} << 20;
+  static constexpr size_t kMaxEntries = 2000000;
+  static constexpr long long kMaxFrame = 2147483647;
+  static constexpr double kMaxCoordinate = 1e6;
 
   /// Parses a script; on bad text logs one error line naming `fileForErrors` and returns false
   /// with `out` unchanged. Entries come out ordered by frame (stable).

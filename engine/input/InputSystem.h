@@ -28,6 +28,7 @@ class InputSystem : public WorldSystem {
   /// Records from the next frame on; the file is written by FinishRecording or at destruction.
   void StartRecording(std::string path);
   bool FinishRecording();
+  bool recording() const { return recording_; }
   const std::vector<InputScriptEntry>& recorded() const { return recorded_; }
 
   /// Reference pixels to screen pixels of the current screen size, and back.

@@ -824,7 +824,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   /// state a new object starts with, without the allocation.
   template <class T, class... Args>
   static T* MakeFresh(std::unique_ptr<btCollisionObject>& object, Args&&... args) {
-    if (T* same = object && typeid(*object) == typeid(T) ? static_cast<T*>(object.get()) : nullptr) {
+    btCollisionObject* held = object.get();
+    if (T* same = held && typeid(*held) == typeid(T) ? static_cast<T*>(held) : nullptr) {
       same->~T();
       return new (same) T(std::forward<Args>(args)...);
     }

@@ -20,6 +20,15 @@ void ParticleSystem::setRandomSeed(uint32_t s) {
   rng_ = s ? s : 0x9E3779B9u;
 }
 
+/// Three draws in a fixed order (z, y, x: the order runs were first recorded in). The order of a
+/// constructor's arguments is the compiler's choice, so draws never sit side by side in one call.
+Vector3 ParticleSystem::Random3() {
+  const float z = Random01();
+  const float y = Random01();
+  const float x = Random01();
+  return {x, y, z};
+}
+
 float ParticleSystem::Random01() {
   // xorshift32: small, fast, the same everywhere.
   uint32_t x = rng_ ? rng_ : 0x9E3779B9u;
@@ -71,7 +80,7 @@ void ParticleSystem::EmitOne() {
       case ParticleSystemShapeType::Hemisphere: {
         Vector3 d;
         do {
-          d = Vector3(Random01(), Random01(), Random01()) * 2.0f - 1.0f;
+          d = Random3() * 2.0f - 1.0f;
         } while (glm::dot(d, d) > 1.0f || glm::dot(d, d) < 1e-6f);
         dir = glm::normalize(d);
         if (shape.shapeType == ParticleSystemShapeType::Hemisphere) dir.z = std::fabs(dir.z);
@@ -93,7 +102,7 @@ void ParticleSystem::EmitOne() {
         break;
       }
       case ParticleSystemShapeType::Box:
-        pos = (Vector3(Random01(), Random01(), Random01()) - 0.5f) * shape.boxSize;
+        pos = (Random3() - 0.5f) * shape.boxSize;
         break;
     }
   }
@@ -106,7 +115,7 @@ void ParticleSystem::EmitOne() {
     p.position = pos;
     p.velocity = dir * speed;
   }
-  Vector3 axis = Vector3(Random01(), Random01(), Random01()) * 2.0f - 1.0f;
+  Vector3 axis = Random3() * 2.0f - 1.0f;
   p.axis = glm::dot(axis, axis) > 1e-6f ? glm::normalize(axis) : V3::up;
   p.rotation = RandomRange(main.startRotation);
   p.angularVelocity = RandomRange(main.angularVelocity);

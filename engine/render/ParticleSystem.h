@@ -153,6 +153,7 @@ class ParticleSystem : public Script<ParticleSystem, Renderer> {
 
  private:
   float Random01();
+  Vector3 Random3();
   float RandomRange(const MinMaxCurve& c) { return c.constantMin + (c.constantMax - c.constantMin) * Random01(); }
   void EmitOne();
   void Step(float dt);

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReplaceFile.h"
 #include "engine/render/gl/Gfx.h"
 
 namespace engine {
@@ -247,8 +248,13 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
   const int stride = width * 4;
   // stb writes rows from the top; start at the last row and walk backwards.
   const uint8_t* last = rgba.data() + static_cast<size_t>(height - 1) * stride;
-  if (!stbi_write_png(file.c_str(), width, height, 4, last, -stride)) {
-    Log::Error(file + ": cannot write the PNG");
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  std::string error = "cannot encode the image";
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, last, -stride) || !ReplaceFile(file, png, error)) {
+    Log::Error(file + ": cannot write the PNG (" + error + ")");
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -60,6 +61,20 @@ std::optional<std::string> Run(const Aes256Cbc::Key& key, const Aes256Cbc::Iv& i
   if (EVP_CipherFinal_ex(ctx, dst + written, &tail) != 1) return std::nullopt;
   out.resize(static_cast<size_t>(written + tail));
   return out;
+}
+
+/// This thread's AES-256-GCM context, set up once and re-keyed per call.
+EVP_CIPHER_CTX* GcmContext() {
+  thread_local std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr));
+  thread_local std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx;
+  thread_local bool ready = false;
+  if (!ready) {
+    if (!cipher) return nullptr;
+    ctx.reset(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher.get(), nullptr, nullptr, nullptr, 1) != 1) return nullptr;
+    ready = true;
+  }
+  return ctx.get();
 }
 
 }  // namespace
@@ -148,6 +163,44 @@ std::string Aes256Cbc::Encrypt(std::string_view plain) const {
 std::optional<std::string> Aes256Cbc::Decrypt(std::string_view cipher) const {
   if (cipher.empty() || cipher.size() % 16 != 0) return std::nullopt;
   return Run(key_, iv_, cipher, false);
+}
+
+std::string Aes256Gcm::Seal(std::string_view plain, std::string_view associated) const {
+  EVP_CIPHER_CTX* ctx = GcmContext();
+  std::string out(kIvBytes + plain.size() + kTagBytes, '\0');
+  auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+  int written = 0, tail = 0;
+  const bool ok =
+      ctx && RAND_bytes(bytes, kIvBytes) == 1 && EVP_CipherInit_ex(ctx, nullptr, nullptr, key_.data(), bytes, 1) == 1 &&
+      EVP_CipherUpdate(ctx, nullptr, &written, reinterpret_cast<const unsigned char*>(associated.data()),
+                       static_cast<int>(associated.size())) == 1 &&
+      EVP_CipherUpdate(ctx, bytes + kIvBytes, &written, reinterpret_cast<const unsigned char*>(plain.data()),
+                       static_cast<int>(plain.size())) == 1 &&
+      EVP_CipherFinal_ex(ctx, bytes + kIvBytes + written, &tail) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, bytes + kIvBytes + plain.size()) == 1;
+  if (!ok) throw std::runtime_error("AES-GCM encryption failed");
+  return out;
+}
+
+std::optional<std::string> Aes256Gcm::Open(std::string_view sealed, std::string_view associated) const {
+  if (sealed.size() < kIvBytes + kTagBytes) return std::nullopt;
+  EVP_CIPHER_CTX* ctx = GcmContext();
+  if (!ctx) return std::nullopt;
+  const auto* in = reinterpret_cast<const unsigned char*>(sealed.data());
+  const size_t n = sealed.size() - kIvBytes - kTagBytes;
+  std::string out(n, '\0');
+  unsigned char tag[kTagBytes];
+  std::memcpy(tag, in + kIvBytes + n, kTagBytes);
+  int written = 0, tail = 0;
+  if (EVP_CipherInit_ex(ctx, nullptr, nullptr, key_.data(), in, 0) != 1 ||
+      EVP_CipherUpdate(ctx, nullptr, &written, reinterpret_cast<const unsigned char*>(associated.data()),
+                       static_cast<int>(associated.size())) != 1 ||
+      EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written, in + kIvBytes,
+                       static_cast<int>(n)) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag) != 1 ||
+      EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + written, &tail) != 1)
+    return std::nullopt;
+  return out;
 }
 
 }  // namespace engine::crypto

@@ -1,6 +1,6 @@
 #pragma once
-// The cipher pieces of the save store: AES-256-CBC with PKCS#7 padding, PBKDF2-HMAC-SHA1 and
-// standard Base64. Byte strings travel as std::string; OpenSSL stays inside Crypto.cpp.
+// The cipher pieces of the save store: AES-256-CBC with PKCS#7 padding, AES-256-GCM,
+// PBKDF2-HMAC-SHA1 and standard Base64. Byte strings travel as std::string; OpenSSL stays inside Crypto.cpp.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +35,24 @@ class Aes256Cbc {
  private:
   Key key_;
   Iv iv_;
+};
+
+/// Authenticated encryption: each Seal draws a fresh 96-bit IV from the secure random source;
+/// the associated data is bound into the tag without being stored.
+class Aes256Gcm {
+ public:
+  using Key = std::array<uint8_t, 32>;
+  static constexpr size_t kIvBytes = 12;
+  static constexpr size_t kTagBytes = 16;
+
+  explicit Aes256Gcm(const Key& key) : key_(key) {}
+  /// IV, cipher text and tag, in that order.
+  std::string Seal(std::string_view plain, std::string_view associated) const;
+  /// None unless the tag checks out for this key and associated data.
+  std::optional<std::string> Open(std::string_view sealed, std::string_view associated) const;
+
+ private:
+  Key key_;
 };
 
 }  // namespace engine::crypto

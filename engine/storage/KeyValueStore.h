@@ -1,8 +1,12 @@
 #pragma once
 // The persistent key-value store: strings and integers in one SQLite table (WAL). Every entry is
 // held in memory; writes stay pending until Flush, which writes them all in one transaction, so
-// a crash leaves either the old or the new values on disk. A damaged file is left as it is: the
-// store runs empty and the file is moved aside only when a flush needs the place.
+// a crash leaves either the old or the new values on disk.
+//
+// A file that cannot be opened or written now (disk full, read-only, locked) is left untouched:
+// the store plays on from memory, says so once and tries again at each flush. A file proven
+// damaged (or holding anything but the store's own table) is moved aside once, at the first
+// flush, and the store starts fresh. A save is never replaced by one holding less otherwise.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,8 +29,13 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   const std::filesystem::path& path() const;
-  /// The file on disk could not be read when the store was opened (and was not yet replaced).
+  /// The file on disk was found damaged (and was not yet moved aside).
   bool damaged() const;
+  /// The last flush (or the opening) reached the file.
+  bool writable() const;
+  /// Moves the file aside as "<file>.<label>-<n>" and starts an empty store in its place (a save
+  /// this run cannot read). None, with nothing written from now on, when it cannot be moved.
+  std::optional<std::filesystem::path> SetAside(std::string_view label);
 
   /// None when absent or of the other kind.
   std::optional<std::string> GetString(std::string_view key) const;

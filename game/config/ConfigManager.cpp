@@ -61,6 +61,11 @@ std::shared_ptr<const ConfigNode> ConfigManager::GetJsonNodeFromFile(std::string
     return nullptr;
   }
   std::string file = engine::Assets::Resolve(path, {".json", ".txt", ".bytes"}).string();
+  if (engine::JsonNestingDepth(*text) > engine::kMaxJsonDepth) {
+    engine::Log::Error(file + ": nested deeper than " + std::to_string(engine::kMaxJsonDepth) +
+                       " levels; the table keeps its records");
+    return nullptr;
+  }
   try {
     auto doc = std::make_shared<ConfigNode>(ConfigNode::parse(*text));
     if (!doc->is_array() && !doc->is_object()) {
@@ -73,6 +78,10 @@ std::shared_ptr<const ConfigNode> ConfigManager::GetJsonNodeFromFile(std::string
     engine::LineAndColumn(*text, e.byte > 0 ? e.byte - 1 : 0, line, column);
     engine::Log::Error(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
                        ": not valid JSON; the table keeps its records");
+    return nullptr;
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond range and the like.
+    engine::Log::Error(file + ": " + engine::JsonProblem(e) + "; the table keeps its records");
     return nullptr;
   }
 }

@@ -1,5 +1,6 @@
 #include "game/config/ConfigRow.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -46,7 +47,11 @@ double ConfigRow::Number(size_t cell) const {
 }
 
 int ConfigRow::Int(size_t cell) const { return TruncateToInt(Number(cell)); }
-float ConfigRow::Float(size_t cell) const { return static_cast<float>(Number(cell)); }
+float ConfigRow::Float(size_t cell) const {
+  // Past the float range the cast would be undefined: clamp to it.
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(Number(cell), -kMax, kMax));
+}
 
 std::string ConfigRow::Text(size_t cell) const {
   const ConfigNode* c = Cell(cell);

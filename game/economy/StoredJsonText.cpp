@@ -39,8 +39,13 @@ bool StoredJsonText::Save(std::string_view text, bool gain) {
 void StoredJsonText::KeepUnreadableCopy() const {
   auto& enc = PlayerPrefsManager::enc();
   auto& store = engine::PlayerPrefs::store();
-  auto raw = store.GetString(enc.EncryptString(key_));
+  const std::string storedKey = enc.EncryptString(key_);
+  auto raw = store.GetString(storedKey);
   if (!raw || raw->empty()) return;
-  store.SetString(enc.EncryptString(key_ + kUnreadableSuffix), *raw);
+  // A value is sealed to its key: a text that opens is sealed again for the copy's key; one that
+  // does not is kept as it is.
+  const std::string copyKey = enc.EncryptString(key_ + kUnreadableSuffix);
+  auto plain = Tessaly::Enc::IsSealed(*raw) ? enc.OpenValue(*raw, storedKey) : enc.TryDecryptString(*raw);
+  store.SetString(copyKey, plain ? enc.SealValue(*plain, copyKey) : *raw);
   engine::Log::Info(key_ + ": the unreadable text is kept under " + key_ + kUnreadableSuffix);
 }

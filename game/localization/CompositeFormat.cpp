@@ -165,7 +165,9 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
       while (!w.empty() && w.front() == ' ') w.remove_prefix(1);
       while (!w.empty() && w.back() == ' ') w.remove_suffix(1);
       auto r = std::from_chars(w.data(), w.data() + w.size(), width);
-      if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size())
+      // Widths are bounded as .NET bounds them: a data text must not make a huge string each time.
+      if (w.empty() || r.ec != std::errc() || r.ptr != w.data() + w.size() || width <= -kMaxFormatWidth ||
+          width >= kMaxFormatWidth)
         throw FormatError("Input string was not in a correct format: bad width in {" + std::string(item) + "}");
       item = item.substr(0, comma);
     }

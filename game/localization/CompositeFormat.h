@@ -16,6 +16,9 @@
 
 namespace Tessaly {
 
+/// Alignment widths must lie strictly between minus and plus this.
+inline constexpr int kMaxFormatWidth = 1000000;
+
 /// A malformed format or a placeholder beyond the arguments given.
 class FormatError : public std::runtime_error {
  public:

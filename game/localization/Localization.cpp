@@ -56,6 +56,10 @@ bool Localization::Init() {
 
 bool Localization::MergeLocaleText(std::string_view json, const std::string& file) {
   nlohmann::ordered_json doc;
+  if (engine::JsonNestingDepth(json) > engine::kMaxJsonDepth) {
+    engine::Log::Error(file + ": nested too deeply; texts stay as they were");
+    return false;
+  }
   try {
     doc = nlohmann::ordered_json::parse(json);
   } catch (const nlohmann::json::parse_error& e) {
@@ -63,6 +67,9 @@ bool Localization::MergeLocaleText(std::string_view json, const std::string& fil
     engine::LineAndColumn(json, e.byte > 0 ? e.byte - 1 : 0, line, column);
     engine::Log::Error(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
                        ": not valid JSON; texts stay as they were");
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    engine::Log::Error(file + ": " + engine::JsonProblem(e) + "; texts stay as they were");
     return false;
   }
   if (!doc.is_object()) {

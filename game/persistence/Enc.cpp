@@ -30,19 +30,48 @@ bool IsUtf8(std::string_view s) {
 
 }  // namespace
 
-Enc::Enc(std::string pass_, std::string salt_)
-    : pass(std::move(pass_)), salt(std::move(salt_)), rijndael(GenerateKeyFromPassword(pass, salt, 256, 128)) {}
+struct Enc::Keys {
+  engine::crypto::Aes256Cbc cbc;
+  engine::crypto::Aes256Gcm gcm;
+};
 
-engine::crypto::Aes256Cbc Enc::GenerateKeyFromPassword(const std::string& pass, const std::string& salt, int keySize,
-                                                       int blockSize) {
+Enc::Enc(std::string pass_, std::string salt_) : Enc(pass_, salt_, GenerateKeyFromPassword(pass_, salt_, 256, 128)) {}
+
+Enc::Enc(std::string pass_, std::string salt_, const Keys& keys)
+    : pass(std::move(pass_)), salt(std::move(salt_)), rijndael(keys.cbc), sealer(keys.gcm) {}
+
+Enc::Keys Enc::GenerateKeyFromPassword(const std::string& pass, const std::string& salt, int keySize, int blockSize) {
   const size_t keyBytes = static_cast<size_t>(keySize / 8);
   const size_t ivBytes = static_cast<size_t>(blockSize / 8);
-  std::string stream = engine::crypto::Pbkdf2HmacSha1(pass, salt, 1000, keyBytes + ivBytes);
+  // One stream: its first bytes are what a shorter derivation gives, so the CBC key and IV stay
+  // those of every earlier save.
+  engine::crypto::Aes256Gcm::Key sealKey{};
+  std::string stream = engine::crypto::Pbkdf2HmacSha1(pass, salt, 1000, keyBytes + ivBytes + sealKey.size());
   engine::crypto::Aes256Cbc::Key key{};
   engine::crypto::Aes256Cbc::Iv iv{};
   std::memcpy(key.data(), stream.data(), key.size());
   std::memcpy(iv.data(), stream.data() + keyBytes, iv.size());
-  return engine::crypto::Aes256Cbc(key, iv);
+  std::memcpy(sealKey.data(), stream.data() + keyBytes + ivBytes, sealKey.size());
+  return Keys{engine::crypto::Aes256Cbc(key, iv), engine::crypto::Aes256Gcm(sealKey)};
+}
+
+namespace {
+constexpr std::string_view kSealedPrefix = "2:";
+}
+
+bool Enc::IsSealed(std::string_view stored) { return stored.starts_with(kSealedPrefix); }
+
+std::string Enc::SealValue(std::string_view value, std::string_view storedKey) const {
+  return std::string(kSealedPrefix) + engine::crypto::Base64Encode(sealer.Seal(value, storedKey));
+}
+
+std::optional<std::string> Enc::OpenValue(std::string_view stored, std::string_view storedKey) const {
+  if (!IsSealed(stored)) return std::nullopt;
+  auto bytes = engine::crypto::Base64Decode(stored.substr(kSealedPrefix.size()));
+  if (!bytes) return std::nullopt;
+  auto plain = sealer.Open(*bytes, storedKey);
+  if (!plain || !IsUtf8(*plain)) return std::nullopt;
+  return plain;
 }
 
 std::string Enc::EncryptString(std::string_view sourceString, std::string_view /*salt*/) const {

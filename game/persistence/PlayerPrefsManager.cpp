@@ -5,9 +5,9 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "game/persistence/Settings.h"
 
 CROSSWAY_REGISTER_COMPONENT(PlayerPrefsManager);
@@ -31,19 +31,54 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-/// The decrypted value stored under a platform key; none when absent, empty or unreadable.
+/// The decrypted value stored under a platform key; none when absent, empty or unreadable. An
+/// older unauthenticated value is rewritten sealed (it reaches the file with the next flush).
 std::optional<std::string> ReadStored(const std::string& platformKey) {
-  auto stored = engine::PlayerPrefs::store().GetString(platformKey);
+  auto& store = engine::PlayerPrefs::store();
+  auto stored = store.GetString(platformKey);
   if (!stored || stored->empty()) return std::nullopt;
-  auto plain = PlayerPrefsManager::enc().TryDecryptString(*stored);
-  if (!plain && Reported().insert(platformKey).second) {
-    auto& store = engine::PlayerPrefs::store();
-    auto position = store.Position(platformKey);
-    engine::Log::Error(store.path().filename().string() + ": entry #" + std::to_string(position.value_or(0)) +
-                       " is not readable (not Base64 or not encrypted with this installation's secret); it is read "
-                       "as absent");
+  const Tessaly::Enc& enc = PlayerPrefsManager::enc();
+  const bool sealed = Tessaly::Enc::IsSealed(*stored);
+  auto plain = sealed ? enc.OpenValue(*stored, platformKey) : enc.TryDecryptString(*stored);
+  if (!plain) {
+    if (Reported().insert(platformKey).second) {
+      auto position = store.Position(platformKey);
+      engine::Log::Error(store.path().filename().string() + ": entry #" + std::to_string(position.value_or(0)) +
+                         (sealed ? " does not check out (altered, copied from another entry or sealed with another "
+                                   "secret); it reads as its default"
+                                 : " is not readable (not Base64 or not encrypted with this installation's secret); "
+                                   "it is read as absent"));
+    }
+    return std::nullopt;
   }
+  if (!sealed) store.SetString(platformKey, enc.SealValue(*plain, platformKey));
   return plain;
+}
+
+/// A save none of whose keys this secret can read was written with another one (the secret file
+/// was lost or replaced, or the settings changed): it is kept aside, never silently orphaned.
+void SetAsideForeignSave(const Tessaly::Enc& enc) {
+  auto& store = engine::PlayerPrefs::store();
+  if (store.size() == 0) return;
+  // Only entries shaped as our cipher texts count; plain keys of the platform store do not.
+  bool ours = false, readable = false;
+  store.ForEachKey([&](const std::string& key) {
+    if (readable) return;
+    auto bytes = engine::crypto::Base64Decode(key);
+    if (!bytes || bytes->empty() || bytes->size() % 16 != 0) return;
+    ours = true;
+    readable = enc.TryDecryptString(key).has_value();
+  });
+  if (!ours || readable) return;
+  const std::string name = store.path().filename().string();
+  if (auto target = store.SetAside("other-secret"))
+    engine::Log::Error(name +
+                       ": was written with another store secret (store-secret.json or the store settings "
+                       "changed); it is kept as " +
+                       target->filename().string() + " and a new save begins");
+  else
+    engine::Log::Error(name +
+                       ": was written with another store secret and cannot be kept aside; this run is not saved");
 }
 
 }  // namespace
@@ -58,6 +93,7 @@ Tessaly::Enc& PlayerPrefsManager::enc() {
   if (!c) {
     StoreSecret secret = StoreSecret::Resolve();
     c = std::make_unique<Tessaly::Enc>(secret.password, secret.salt);
+    SetAsideForeignSave(*c);
   }
   return *c;
 }
@@ -65,6 +101,7 @@ Tessaly::Enc& PlayerPrefsManager::enc() {
 void PlayerPrefsManager::UseCipher(std::string pass, std::string salt) {
   Cipher() = std::make_unique<Tessaly::Enc>(std::move(pass), std::move(salt));
   ForgetReports();
+  SetAsideForeignSave(*Cipher());
 }
 
 void PlayerPrefsManager::ForgetReports() { Reported().clear(); }
@@ -120,7 +157,7 @@ void PlayerPrefsManager::SetEncryptedString(std::string_view key, std::string_vi
   auto& e = enc();
   std::string platformKey = e.EncryptString(key);
   Reported().erase(platformKey);
-  engine::PlayerPrefs::store().SetString(platformKey, e.EncryptString(value));
+  engine::PlayerPrefs::store().SetString(platformKey, e.SealValue(value, platformKey));
 }
 
 void PlayerPrefsManager::SetEncryptedInt(std::string_view key, int value) { SetEncryptedString(key, IntText(value)); }

@@ -3,8 +3,9 @@
 // before it reaches the platform store, typed values travel as text, and saves are flushed to
 // disk once per frame however many came in.
 //
-// An entry that is not valid Base64 or does not decrypt reads as absent; it is reported once, by
-// its position in the store only.
+// Values are sealed (authenticated, bound to their key; see Enc). An entry that does not open
+// reads as absent, so as its default; it is reported once, by its position in the store only.
+// A save none of whose keys the cipher reads is kept aside when the cipher is set up.
 
 #include <cstdint>
 #include <optional>

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/assets/Files.h"
+#include "engine/assets/Json.h"
 #include "engine/assets/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Crypto.h"
@@ -29,7 +30,8 @@ FileSettings& Cache() {
   return cache;
 }
 
-void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
+void Flatten(const nlohmann::json& node, const std::string& prefix,
+             std::map<std::string, std::string, std::less<>>& out) {
   for (auto it = node.begin(); it != node.end(); ++it) {
     std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
     const auto& v = it.value();
@@ -59,6 +61,10 @@ const FileSettings& Loaded() {
     return c;
   }
   // No parser message here: it could quote a secret.
+  if (engine::JsonNestingDepth(*text) > engine::kMaxJsonDepth) {
+    engine::Log::Error(file.string() + ": is nested too deeply; using the default settings");
+    return c;
+  }
   auto doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     engine::Log::Error(file.string() + ": is not a JSON object; using the default settings");
@@ -66,6 +72,21 @@ const FileSettings& Loaded() {
   }
   Flatten(doc, "", c.values);
   return c;
+}
+
+/// The pair kept in store-secret.json; none when it is unreadable, not JSON, or either text is
+/// missing, not a string or not 24 letters and digits.
+std::optional<StoreSecret> ReadSecretFile(const std::filesystem::path& file) {
+  auto text = engine::ReadWholeFile(file);
+  if (!text || engine::JsonNestingDepth(*text) > engine::kMaxJsonDepth) return std::nullopt;
+  // No parser message: it could quote the secret.
+  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  if (!doc.is_object()) return std::nullopt;
+  auto password = doc.find("password"), salt = doc.find("salt");
+  if (password == doc.end() || salt == doc.end() || !password->is_string() || !salt->is_string()) return std::nullopt;
+  StoreSecret s{password->get<std::string>(), salt->get<std::string>()};
+  if (!StoreSecret::IsValid(s.password) || !StoreSecret::IsValid(s.salt)) return std::nullopt;
+  return s;
 }
 
 }  // namespace
@@ -118,20 +139,31 @@ StoreSecret StoreSecret::Resolve() {
     }
   }
   if (password && salt) return {*password, *salt};
-  if (password || salt) engine::Log::Error("settings: store.password and store.salt must be given together; both are ignored");
+  if (password || salt)
+    engine::Log::Error("settings: store.password and store.salt must be given together; both are ignored");
 
   // The installation's own pair.
   std::filesystem::path file = engine::Paths::DataDir() / "store-secret.json";
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    auto text = engine::ReadWholeFile(file);
-    auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (doc.is_object() && doc.value("password", "").size() && doc.value("salt", "").size()) {
-      StoreSecret s{doc.value("password", ""), doc.value("salt", "")};
-      if (IsValid(s.password) && IsValid(s.salt)) return s;
+    if (auto kept = ReadSecretFile(file)) return *kept;
+    // Kept for whoever can mend it; a new pair from now on, so that progress is kept again
+    // (the save written with the old pair is kept aside by the store).
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+      aside = file;
+      aside += ".broken-" + std::to_string(n);
+      if (!std::filesystem::exists(aside, ec)) break;
     }
-    engine::Log::Error(file.string() + ": is not a valid store secret; saves written with it cannot be read");
-    return {engine::crypto::RandomAlphanumeric(24), engine::crypto::RandomAlphanumeric(24)};
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+      engine::Log::Error(file.string() +
+                         ": is not a valid store secret and cannot be moved aside; this run's saves "
+                         "will not be readable later");
+      return {engine::crypto::RandomAlphanumeric(24), engine::crypto::RandomAlphanumeric(24)};
+    }
+    engine::Log::Error(file.string() + ": is not a valid store secret; it is kept as " + aside.filename().string() +
+                       " and a new secret is made");
   }
   StoreSecret made{engine::crypto::RandomAlphanumeric(24), engine::crypto::RandomAlphanumeric(24)};
   std::filesystem::create_directories(file.parent_path(), ec);

@@ -36,6 +36,8 @@ class PlayerMover : public engine::Script<PlayerMover, Korvane::ActorMover> {
   void UpdateOperationState(TouchInfo touchInfo, engine::Vector2 normalizedDistanceToDrag,
                             engine::Vector2 normalizedDistanceToPrevTapPos, float touchTime) override;
   void Activate();
+  // The crash overload beside the map object's own.
+  using Korvane::ActorMover::Deactivate;
   void Deactivate(Korvane::MapObject* opp, float speedRate);
   void Reactivate() override;
   void OnBlowUp();

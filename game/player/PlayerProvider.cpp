@@ -50,7 +50,7 @@ void PlayerProvider::DeclareHandlers(engine::Handlers<PlayerProvider>& h) {
 }
 
 void PlayerProvider::FindParts() {
-  playerState = GetComponent<::PlayerState>();
+  playerState = GetComponent<PlayerStateComponent>();
   playerModel = GetComponent<PlayerModel>();
   playerMover = GetComponent<PlayerMover>();
   playerCollider = GetComponent<PlayerCollider>();
@@ -124,7 +124,7 @@ void PlayerProvider::OnCollideEnter(engine::GameObject* coll) {
 }
 
 void PlayerProvider::OnCollide(Korvane::MapObject* opp) {
-  if (MyMode() == ::PlayerState::Mode::PowerUp) {
+  if (MyMode() == PlayerStateComponent::Mode::PowerUp) {
     if (!onBlowUpAction.empty()) onBlowUpAction();
     BecomeNormal();
     return;
@@ -151,7 +151,7 @@ void PlayerProvider::Deactivate(Korvane::MapObject* opp) {
 void PlayerProvider::OnCrashedWall() {
   if (MyState() == Korvane::ActorState::State::Ignore) return;
   if (!onCrashedWallAction.empty()) onCrashedWallAction();
-  if (MyMode() == ::PlayerState::Mode::PowerUp) BecomeNormal();
+  if (MyMode() == PlayerStateComponent::Mode::PowerUp) BecomeNormal();
   Deactivate();
   DoAfterAction(0.5f, [] { PlayerHooks::GameOver(); });
 }
@@ -159,14 +159,14 @@ void PlayerProvider::OnCrashedWall() {
 void PlayerProvider::OnSubmerged() {
   if (MyState() == Korvane::ActorState::State::Ignore) return;
   if (!onSubmergedAction.empty()) onSubmergedAction();
-  if (MyMode() == ::PlayerState::Mode::PowerUp) BecomeNormal();
+  if (MyMode() == PlayerStateComponent::Mode::PowerUp) BecomeNormal();
   Deactivate();
   DoAfterAction(0.5f, [] { PlayerHooks::GameOver(); });
 }
 
 void PlayerProvider::OnFrameOut() {
   if (MyState() == Korvane::ActorState::State::Ignore) return;
-  if (MyMode() == ::PlayerState::Mode::PowerUp) BecomeNormal();
+  if (MyMode() == PlayerStateComponent::Mode::PowerUp) BecomeNormal();
   if (playerModel) playerModel->OnFrameOut();
   Deactivate();
 }
@@ -178,7 +178,7 @@ void PlayerProvider::Reactivate() {
          Korvane::ObjectSearcher::OverlapSphere(playerModel->PrevPos(), kRespawnClearRadius, mask))
       if (Korvane::MapObject* obj = MapObjectOf(c->gameObject())) obj->Deactivate();
   }
-  if (MyMode() == ::PlayerState::Mode::PowerUp) BecomeNormal();
+  if (MyMode() == PlayerStateComponent::Mode::PowerUp) BecomeNormal();
   if (!onReactivateAction.empty()) {
     onReactivateAction();
     if (playerState) playerState->Reactivate();
@@ -194,7 +194,7 @@ void PlayerProvider::OnEndBrake(bool isMove) {
 }
 
 void PlayerProvider::PowerUp() {
-  if (MyMode() != ::PlayerState::Mode::PowerUp && !onPowerUpAction.empty()) onPowerUpAction();
+  if (MyMode() != PlayerStateComponent::Mode::PowerUp && !onPowerUpAction.empty()) onPowerUpAction();
 }
 
 void PlayerProvider::BecomeNormal() {

@@ -23,6 +23,9 @@ class PlayerTail;
 class PlayerCollider;
 class PlayerOperationObserver;
 
+// Inside the class the road's PlayerState() hides the component's name; clang does not look past it.
+using PlayerStateComponent = PlayerState;
+
 class PlayerProvider : public engine::Script<PlayerProvider, Korvane::ActorProvider>, public FloorPlayer {
  public:
   // The obstacle hit (none for walls, water and frame-outs) and the speed rate at the crash.
@@ -78,14 +81,14 @@ class PlayerProvider : public engine::Script<PlayerProvider, Korvane::ActorProvi
   void ChangedCar();
 
   Korvane::ActorState::State MyState() const;
-  ::PlayerState::Mode MyMode() const;
+  PlayerStateComponent::Mode MyMode() const;
   engine::Vector3 MyWorldPos() const;
   float CurrentSpeedRate() const;
   BaseFloor* CurrentFloor() const override;
   bool HasBraked() const;
   bool IsAir() const { return isAir; }
 
-  ::PlayerState* State() const { return playerState.get(); }
+  PlayerStateComponent* State() const { return playerState.get(); }
   PlayerModel* Model() const;
   /// The skin part of the current car model; none before a model is built.
   CarSkin* MyCarSkin() const;
@@ -110,7 +113,7 @@ class PlayerProvider : public engine::Script<PlayerProvider, Korvane::ActorProvi
   engine::Routine AfterActionRoutine(float duration, std::function<void()> onAction);
   void FindParts();
 
-  engine::Ref<::PlayerState> playerState;
+  engine::Ref<PlayerStateComponent> playerState;
   // The road's plain view of a crash, raised right after onDeactivateAction.
   engine::Event<> deactivateNotice;
   engine::Ref<PlayerModel> playerModel;

@@ -21,6 +21,8 @@ class PlayerState : public engine::Script<PlayerState, Korvane::ActorState> {
   void Prepare();
   void Init() override;
   void Activate() override;
+  // The crash overload beside the map object's own.
+  using Korvane::ActorState::Deactivate;
   void Deactivate(Korvane::MapObject* opp, float speedRate);
   void Reactivate() override;
   void UpdateOperationState(TouchInfo touchInfo);

@@ -1,6 +1,9 @@
 #pragma once
 // Reading the data assets' JSON fields with one-line reports. Included by .cpp files only.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -42,21 +45,25 @@ inline void Report(const std::string& file, const std::string& where, const std:
   engine::Log::Error(file + ": " + (where.empty() ? "" : where + ": ") + problem);
 }
 
-/// An integer field (absent: `fallback`); none when present but not an integer.
+/// An integer field (absent: `fallback`); none when present but not a whole number an int holds.
 inline std::optional<int> Int(const nlohmann::json& j, const char* key, int fallback) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return fallback;
-  if (it->is_number_integer()) return it->get<int>();
-  if (it->is_number_float() && it->get<double>() == static_cast<double>(static_cast<int>(it->get<double>())))
-    return static_cast<int>(it->get<double>());
-  return std::nullopt;
+  if (!it->is_number()) return std::nullopt;
+  // Compared as doubles first: a cast of a value outside int is undefined.
+  const double d = it->get<double>();
+  if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d))
+    return std::nullopt;
+  return static_cast<int>(d);
 }
 
+/// A number field (absent: `fallback`), clamped to the float range; none when not a number.
 inline std::optional<float> Float(const nlohmann::json& j, const char* key, float fallback) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return fallback;
-  if (it->is_number()) return it->get<float>();
-  return std::nullopt;
+  if (!it->is_number()) return std::nullopt;
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(it->get<double>(), -kMax, kMax));
 }
 
 /// An enumeration given by name (or by number); none when present but unknown.

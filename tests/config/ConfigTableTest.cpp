@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -253,6 +254,25 @@ TEST_F(ConfigAssetsTest, ChestDrawsFollowTheWeights) {
   EXPECT_NEAR(counts[4] / double(draws), 0.60, 0.015);
   EXPECT_EQ(ConfigBonusPoolItem::DrawByWeight(manager().BonusPool().All(), &ConfigBonusPoolItem::ExquisiteBox)->Id(), 2);
   EXPECT_EQ(ConfigBonusPoolItem::DrawByWeight(manager().BonusPool().All(), &ConfigBonusPoolItem::LuckBox), nullptr);
+}
+
+TEST_F(ConfigAssetsTest, HostileTablesAreOneLineNamingTheFileAndReadNothing) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"a number beyond range", "[[1, 1e400]]"},
+      {"deep nesting", "[[1, " + std::string(5000, '[') + std::string(5000, ']') + "]]"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    Write("Hostile", text);
+    LogCapture log;
+    EXPECT_EQ(ConfigManager::GetJsonNodeFromFile("Hostile"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.lines()[0].text.find("Hostile.json"), std::string::npos) << log.lines()[0].text;
+  }
+  // Cells past the float range clamp instead of overflowing the cast.
+  ConfigNode row = Parse("[1e300, -1e300]");
+  EXPECT_FLOAT_EQ(ConfigRow(row).Float(0), std::numeric_limits<float>::max());
+  EXPECT_FLOAT_EQ(ConfigRow(row).Float(1), -std::numeric_limits<float>::max());
 }
 
 }  // namespace

@@ -224,9 +224,10 @@ TEST_F(ShopBookTest, APrizeIsOnDiskBeforeItIsShown) {
   // What the file holds right after the call is what a process killed at that moment keeps.
   auto onDisk = [this](const std::string& key) -> std::optional<std::string> {
     engine::KeyValueStore disk(file());
-    auto stored = disk.GetString(PlayerPrefsManager::enc().EncryptString(key));
+    const std::string platformKey = PlayerPrefsManager::enc().EncryptString(key);
+    auto stored = disk.GetString(platformKey);
     if (!stored) return std::nullopt;
-    return PlayerPrefsManager::enc().DecryptString(*stored);
+    return PlayerPrefsManager::enc().OpenValue(*stored, platformKey).value_or("");
   };
   ResManager* res = ResManager::Instance();
   res->EarnGold(ShopBook::LuxuryFee());

@@ -120,11 +120,20 @@ TEST_F(InputTest, ScriptParsesAndRejectsBadEntries) {
   const std::pair<const char*, const char*> bad[] = {
       {"{", "bad.json: not valid JSON"},
       {R"({"frame": 1})", "bad.json: expected a list of touch entries"},
-      {R"([{"frame": -1, "touch": "down", "x": 0, "y": 0}])", "bad.json: entry 0: \"frame\" must be a whole number >= 0"},
+      {R"([{"frame": -1, "touch": "down", "x": 0, "y": 0}])",
+       "bad.json: entry 0: \"frame\" must be a whole number from 0 to 2147483647"},
+      {R"([{"frame": 2147483648, "touch": "down", "x": 0, "y": 0}])",
+       "bad.json: entry 0: \"frame\" must be a whole number from 0 to 2147483647"},
+      {R"([{"frame": 18446744073709551615, "touch": "down", "x": 0, "y": 0}])",
+       "bad.json: entry 0: \"frame\" must be a whole number from 0 to 2147483647"},
+      {R"([{"frame": 1, "touch": "down", "x": 1e300, "y": 0}])",
+       "bad.json: entry 0: \"x\" and \"y\" must be numbers within 1000000 pixels"},
+      {R"([{"frame": 1, "touch": "down", "x": 0, "y": 1e400}])", "bad.json: not valid JSON"},
+      {R"([[[[[[1]]]]]])", "bad.json: expected a list of touch entries"},
       {R"([{"frame": 1, "touch": "tap", "x": 0, "y": 0}])",
        "bad.json: entry 0: \"touch\" must be \"down\", \"up\" or \"move\""},
       {R"([{"frame": 1, "touch": "down", "x": 0, "y": 0}, {"frame": 2, "touch": "up", "x": "a", "y": 0}])",
-       "bad.json: entry 1: \"x\" and \"y\" must be numbers"},
+       "bad.json: entry 1: \"x\" and \"y\" must be numbers within 1000000 pixels"},
   };
   for (const auto& [text, line] : bad) {
     engine::LogCapture log;
@@ -193,6 +202,14 @@ TEST_F(InputTest, RecordingReplaysTheSameRun) {
   replay.StartRecording("");
   Frames(8);
   EXPECT_EQ(replay.recorded(), expected);
+}
+
+TEST_F(InputTest, AScriptLargerThanAnyRunIsRefusedWithoutReadingItAll) {
+  engine::LogCapture log;
+  std::vector<engine::InputScriptEntry> out;
+  // An endless device: read only up to the bound.
+  EXPECT_FALSE(engine::InputScript::Load("/dev/zero", out));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "/dev/zero: the input script is larger than 64 MB"));
 }
 
 TEST_F(InputTest, MissingScriptFileIsReported) {

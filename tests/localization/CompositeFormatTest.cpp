@@ -37,6 +37,7 @@ TEST(CompositeFormat, FillsPlaceholders) {
       {"[{0,5}]", {42}, "[   42]"},
       {"[{0,-4}]", {"ab"}, "[ab  ]"},
       {"[{0,3}]", {"金币"}, "[ 金币]"},
+      {"[{0,-2}]", {-7}, "[-7]"},
       {"{0} {1}", {true, 'x'}, "True x"},
       {"{0}", {std::string("text")}, "text"},
   };
@@ -47,6 +48,9 @@ TEST(CompositeFormat, RejectsBrokenFormatsAndMissingArguments) {
   const FormatCase cases[] = {
       {"{1}", {1}, ""}, {"{0}", {}, ""},    {"open {0", {1}, ""}, {"close }", {1}, ""}, {"{x}", {1}, ""},
       {"{}", {1}, ""},  {"{0:Q}", {1}, ""}, {"{0:D}", {1.5}, ""}, {"{0,x}", {1}, ""},
+      // Widths a data text could use to build huge strings, or to break the sign.
+      {"{0,2147483647}", {1}, ""}, {"{0,-2147483648}", {1}, ""}, {"{0,1000000}", {1}, ""},
+      {"{0,99999999999}", {1}, ""},
   };
   for (const auto& c : cases) EXPECT_THROW(Format(c.format, c.args), FormatError) << c.format;
 }

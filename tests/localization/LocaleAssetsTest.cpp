@@ -95,4 +95,22 @@ TEST_F(LocaleAssetsTest, TextsShowAsWrittenAndTakeTheArgumentsTheEnglishOnesTake
   }
 }
 
+TEST_F(LocaleAssetsTest, HostileLocaleTextsAreOneLineAndLeaveTheTextsWhole) {
+  Load(LocaleCode::en_US);
+  const std::string before = loc().GetString(static_cast<int>(Language::LEVEL_PROGRESS), {1});
+  const std::pair<const char*, std::string> cases[] = {
+      {"a number beyond range", R"({"1": 1e400})"},
+      {"a text that is a number", R"({"1": 5})"},
+      {"deep nesting", R"({"1": )" + std::string(5000, '[') + std::string(5000, ']') + "}"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    engine::LogCapture log;
+    EXPECT_FALSE(loc().MergeLocaleText(text, "Localization/xx-XX"));
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_NE(log.lines()[0].text.find("Localization/xx-XX"), std::string::npos) << log.lines()[0].text;
+  }
+  EXPECT_EQ(loc().GetString(static_cast<int>(Language::LEVEL_PROGRESS), {1}), before);
+}
+
 }  // namespace

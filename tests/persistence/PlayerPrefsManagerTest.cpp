@@ -57,7 +57,7 @@ TEST_F(PrefsTest, TypedValuesAreStoredAsTheirTexts) {
   });
 }
 
-TEST_F(PrefsTest, ReadsFallBackToTheDefaultExactlyWhenTheSpecSaysSo) {
+TEST_F(PrefsTest, ReadsFallBackToTheDefaultForAbsentOrUnparsableTextsOnly) {
   struct Case {
     const char* stored;  // null: absent
     bool boolDefault;

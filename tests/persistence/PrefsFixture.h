@@ -37,9 +37,10 @@ class PrefsTest : public testing_support::SceneTest {
   engine::KeyValueStore& store() { return engine::PlayerPrefs::store(); }
   /// The decrypted value stored under a plain key, read straight from the platform store.
   std::optional<std::string> Raw(const std::string& key) {
-    auto stored = store().GetString(PlayerPrefsManager::enc().EncryptString(key));
+    const std::string platformKey = PlayerPrefsManager::enc().EncryptString(key);
+    auto stored = store().GetString(platformKey);
     if (!stored) return std::nullopt;
-    return PlayerPrefsManager::enc().DecryptString(*stored);
+    return PlayerPrefsManager::enc().OpenValue(*stored, platformKey).value_or("");
   }
 
   storage_testing::TempDir dir;

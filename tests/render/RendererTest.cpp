@@ -249,7 +249,7 @@ TEST_F(RenderTest, ScreenshotWritesAPngOfTheRequestedSize) {
   EXPECT_EQ(h, 96);
   engine::LogCapture log;
   EXPECT_FALSE(renderer().Screenshot("/nonexistent/dir/shot.png", 8, 8));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "/nonexistent/dir/shot.png: cannot write the PNG"));
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "/nonexistent/dir/shot.png: cannot write the PNG ("));
 }
 
 TEST_F(RenderTest, BrokenPngIsReportedAndGivesNoTexture) {

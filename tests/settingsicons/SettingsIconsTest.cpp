@@ -34,9 +34,10 @@ class SettingsIconsTest : public gameui_test::GameUiTest {
     Settings::Reload();
   }
   std::optional<std::string> Raw(const std::string& key) {
-    auto stored = PlayerPrefs::store().GetString(PlayerPrefsManager::enc().EncryptString(key));
+    const std::string platformKey = PlayerPrefsManager::enc().EncryptString(key);
+    auto stored = PlayerPrefs::store().GetString(platformKey);
     if (!stored) return std::nullopt;
-    return PlayerPrefsManager::enc().DecryptString(*stored);
+    return PlayerPrefsManager::enc().OpenValue(*stored, platformKey).value_or("");
   }
 
 

@@ -27,8 +27,14 @@ std::string Unhex(const std::string& hex) {
 
 TEST(Base64, EncodesAndDecodesTheStandardVectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},        {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xff\xfe\xfd", "//79"},
   };
   for (auto [plain, encoded] : cases) {
     EXPECT_EQ(crypto::Base64Encode(plain), encoded) << plain;
@@ -110,6 +116,38 @@ TEST(RandomAlphanumeric, GivesLettersAndDigitsOfTheLengthAskedFor) {
   ASSERT_EQ(a.size(), 24u);
   EXPECT_NE(a, b);
   for (char c : a + b) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << c;
+}
+
+}  // namespace
+
+namespace {
+
+std::string Bytes(std::string_view hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+  return out;
+}
+
+TEST(Aes256Gcm, OpensThePublishedVectorsAndRefusesAnyChange) {
+  // McGrew and Viega's published GCM test cases 13 and 14: zero key and IV, no data and one zero block.
+  engine::crypto::Aes256Gcm gcm(engine::crypto::Aes256Gcm::Key{});
+  const std::string iv(12, '\0');
+  EXPECT_EQ(gcm.Open(iv + Bytes("530f8afbc74536b9a963b4f1c4cb738b"), ""), "");
+  const std::string sealed = iv + Bytes("cea7403d4d606b6e074ec5d3baf39d18") + Bytes("d0d1c8a799996bf0265b98b5d48ab919");
+  EXPECT_EQ(gcm.Open(sealed, ""), std::string(16, '\0'));
+  EXPECT_FALSE(gcm.Open(sealed, "other key")) << "associated data is bound";
+  for (size_t i = 0; i < sealed.size(); ++i) {
+    std::string changed = sealed;
+    changed[i] ^= 0x40;
+    EXPECT_FALSE(gcm.Open(changed, "")) << i;
+  }
+  EXPECT_FALSE(gcm.Open(sealed.substr(0, 27), ""));
+  // Sealing draws a new IV each time and opens back.
+  const std::string a = gcm.Seal("12", "k"), b = gcm.Seal("12", "k");
+  EXPECT_NE(a.substr(0, 12), b.substr(0, 12));
+  EXPECT_EQ(gcm.Open(a, "k"), "12");
+  EXPECT_EQ(gcm.Open(b, "k"), "12");
 }
 
 }  // namespace

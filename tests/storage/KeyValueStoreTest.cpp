@@ -1,10 +1,9 @@
-#include "engine/storage/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
 #include "tests/storage/TempDir.h"
 
 using engine::KeyValueStore;
@@ -223,16 +222,25 @@ TEST(KeyValueStore, ASecondDamagedFileDoesNotReplaceTheFirstOneMovedAside) {
   EXPECT_EQ(ReadBytes(dir / "prefs.sqlite3.broken-2").substr(0, 9), "garbage 2");
 }
 
-TEST(KeyValueStore, AnEmptyFileIsAnEmptyStoreNotADamagedOne) {
+TEST(KeyValueStore, AnEmptyFileIsAnEmptyStoreNotADamagedOneAndIsSaidOnce) {
   TempDir dir;
   auto file = dir / "prefs.sqlite3";
   WriteBytes(file, "");
+  {
+    LogCapture log;
+    KeyValueStore store(file);
+    EXPECT_FALSE(store.damaged());
+    store.SetInt("x", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1) << "a save that lost everything is not silently new";
+    EXPECT_NE(log.lines()[0].text.find(file.string()), std::string::npos);
+  }
+  // A first run makes its file without a word.
+  TempDir fresh;
   LogCapture log;
-  KeyValueStore store(file);
-  EXPECT_FALSE(store.damaged());
-  store.SetInt("x", 1);
-  EXPECT_TRUE(store.Flush());
-  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  KeyValueStore store(fresh / "prefs.sqlite3");
+  EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace
