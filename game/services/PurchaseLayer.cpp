@@ -1,41 +1,20 @@
 #include "game/services/PurchaseLayer.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Time.h"
-#include "game/persistence/Settings.h"
+#include "game/services/ServiceOptions.h"
 #include "game/ui/UIManager.h"
 
 CROSSWAY_REGISTER_COMPONENT(PurchaseLayer);
 
 namespace {
 
-bool Flag(std::string_view key, bool fallback) {
-  auto text = Settings::Get(key);
-  if (!text) return fallback;
-  if (*text == "1" || *text == "true" || *text == "True") return true;
-  if (*text == "0" || *text == "false" || *text == "False") return false;
-  engine::Log::Warning("settings: \"" + std::string(key) + "\" is not true or false; using " +
-                       (fallback ? "true" : "false"));
-  return fallback;
-}
-
-float Seconds(std::string_view key, float fallback) {
-  auto text = Settings::Get(key);
-  if (!text) return fallback;
-  float value = 0.0f;
-  auto r = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (r.ec != std::errc() || r.ptr != text->data() + text->size() || value < 0.0f) {
-    engine::Log::Warning("settings: \"" + std::string(key) + "\" is not a number of seconds; using " +
-                         std::to_string(fallback));
-    return fallback;
-  }
-  return value;
-}
+using service_options::Flag;
+using service_options::Seconds;
 
 double Now() { return engine::Time::unscaledTimeAsDouble(); }
 
