@@ -65,24 +65,11 @@ void AdLayer::OnDestroy() {
   if (instance_.get() == this) instance_ = nullptr;
 }
 
-void AdLayer::After(double seconds, std::function<void()> run) {
-  steps_.push_back({Now() + seconds, std::move(run)});
-}
+void AdLayer::After(double seconds, std::function<void()> run) { steps_.After(seconds, std::move(run)); }
 
 void AdLayer::Update() {
+  steps_.RunDue();
   const double now = Now();
-  // Steps may schedule further steps; those wait for a later frame.
-  std::vector<Step> due;
-  for (auto it = steps_.begin(); it != steps_.end();) {
-    if (it->at <= now) {
-      due.push_back(std::move(*it));
-      it = steps_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::stable_sort(due.begin(), due.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
-  for (auto& s : due) s.run();
 
   if (panel_ && panelIsVideo_ && !rewardGiven_) {
     const float left = static_cast<float>(videoEndsAt_ - now);

@@ -19,6 +19,7 @@
 #include "engine/scene/Script.h"
 #include "game/services/AdMediation.h"
 #include "game/services/AdPanel.h"
+#include "game/services/DelayedSteps.h"
 
 struct AdLayerOptions {
   bool enabled = true;
@@ -86,10 +87,6 @@ class AdLayer : public engine::Script<AdLayer>, public AdMediation {
     bool loaded = false;
     int requests = 0;
   };
-  struct Step {
-    double at;
-    std::function<void()> run;
-  };
 
   void After(double seconds, std::function<void()> run);
   /// Answers a load of one format after the delay, as the settings say.
@@ -104,7 +101,7 @@ class AdLayer : public engine::Script<AdLayer>, public AdMediation {
 
   bool initialised_ = false;
   Format interstitial_, rewarded_, bannerFormat_;
-  std::vector<Step> steps_;
+  DelayedSteps steps_;
   engine::Ref<AdPanel> panel_;
   bool panelIsVideo_ = false;
   std::string panelUnit_;

@@ -6,7 +6,6 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Time.h"
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/services/ServiceOptions.h"
 #include "game/ui/UIManager.h"
@@ -20,14 +19,13 @@ namespace {
 constexpr const char* kCanvasName = "UIServiceCanvas";
 constexpr float kCanvasDepth = 4.5f;
 
-double Now() { return engine::Time::unscaledTimeAsDouble(); }
-
 /// A stored JSON object, or an empty one (and one log line) when the entry cannot be read.
 nlohmann::json LoadObject(const char* key) {
   const std::string text = PlayerPrefsManager::LoadEncryptedString(key, "{}");
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_object()) return doc;
-  engine::Log::Error(std::string("local game service: the saved entry ") + key + " is not a JSON object; starting empty");
+  engine::Log::Error(std::string("local game service: the saved entry ") + key +
+                     " is not a JSON object; starting empty");
   return nlohmann::json::object();
 }
 
@@ -61,22 +59,10 @@ void LocalGameService::OnDestroy() {
 void LocalGameService::After(std::function<void()> run) {
   // A switched-off or silent service takes the call and never answers.
   if (!options.enabled || options.unavailable) return;
-  steps_.push_back({Now() + options.delay, std::move(run)});
+  steps_.After(options.delay, std::move(run));
 }
 
-void LocalGameService::Update() {
-  const double now = Now();
-  std::vector<Step> due;
-  for (auto it = steps_.begin(); it != steps_.end();) {
-    if (it->at <= now) {
-      due.push_back(std::move(*it));
-      it = steps_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& s : due) s.run();
-}
+void LocalGameService::Update() { steps_.RunDue(); }
 
 void LocalGameService::Activate() {
   if (!options.enabled) {
@@ -90,7 +76,8 @@ void LocalGameService::Authenticate(Done done) {
   ++signInAttempts_;
   After([this, done = std::move(done)] {
     signedIn_ = !options.failSignIn;
-    if (debugLog_) engine::Log::Info(std::string("local game service: sign-in ") + (signedIn_ ? "succeeded" : "failed"));
+    if (debugLog_)
+      engine::Log::Info(std::string("local game service: sign-in ") + (signedIn_ ? "succeeded" : "failed"));
     if (done) done(signedIn_);
   });
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/scene/Script.h"
+#include "game/services/DelayedSteps.h"
 #include "game/services/GameServicePlatform.h"
 
 struct LocalGameServiceOptions {
@@ -61,15 +62,11 @@ class LocalGameService : public engine::Script<LocalGameService>, public GameSer
   void OnDestroy() override;
 
  private:
-  struct Step {
-    double at;
-    std::function<void()> run;
-  };
   void After(std::function<void()> run);
   void ShowToast(const std::string& achievement);
 
   static inline engine::Ref<LocalGameService> instance_;
-  std::vector<Step> steps_;
+  DelayedSteps steps_;
   bool activated_ = false;
   bool debugLog_ = false;
   bool signedIn_ = false;

@@ -5,20 +5,13 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Time.h"
 #include "game/services/ServiceOptions.h"
 #include "game/ui/UIManager.h"
 
 CROSSWAY_REGISTER_COMPONENT(PurchaseLayer);
 
-namespace {
-
 using service_options::Flag;
 using service_options::Seconds;
-
-double Now() { return engine::Time::unscaledTimeAsDouble(); }
-
-}  // namespace
 
 PurchaseLayerOptions PurchaseLayerOptions::FromSettings() {
   PurchaseLayerOptions o;
@@ -46,24 +39,9 @@ void PurchaseLayer::OnDestroy() {
   if (instance_.get() == this) instance_ = nullptr;
 }
 
-void PurchaseLayer::After(double seconds, std::function<void()> run) {
-  steps_.push_back({Now() + seconds, std::move(run)});
-}
+void PurchaseLayer::After(double seconds, std::function<void()> run) { steps_.After(seconds, std::move(run)); }
 
-void PurchaseLayer::Update() {
-  const double now = Now();
-  std::vector<Step> due;
-  for (auto it = steps_.begin(); it != steps_.end();) {
-    if (it->at <= now) {
-      due.push_back(std::move(*it));
-      it = steps_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::stable_sort(due.begin(), due.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
-  for (auto& s : due) s.run();
-}
+void PurchaseLayer::Update() { steps_.RunDue(); }
 
 void PurchaseLayer::Initialize(const std::vector<PurchaseProduct>& products) {
   if (!options.enabled) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/Script.h"
+#include "game/services/DelayedSteps.h"
 #include "game/services/PurchaseService.h"
 #include "game/services/PurchaseSheet.h"
 
@@ -51,10 +52,6 @@ class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseServi
   bool busy() const { return !pending_.empty(); }
 
  private:
-  struct Step {
-    double at;
-    std::function<void()> run;
-  };
   void After(double seconds, std::function<void()> run);
   void Fail(const std::string& productId, const std::string& why, double after = 0.0);
   void OnConfirm();
@@ -65,7 +62,7 @@ class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseServi
 
   bool initialised_ = false;
   std::vector<PurchaseProduct> products_;
-  std::vector<Step> steps_;
+  DelayedSteps steps_;
   engine::Ref<PurchaseSheet> sheet_;
   std::string pending_;
 };
