@@ -37,6 +37,9 @@ RunResult Exec(const std::string& args, const std::string& env = "") {
 /// A fresh data folder, so runs never touch the machine's real saves.
 std::string DataDir() {
   std::string dir = testing::TempDir() + "crossway-headless-" + std::to_string(getpid());
+  // Process ids come round again: what an earlier process left under this one's id is not ours.
+  static const bool cleared = std::filesystem::remove_all(dir) || true;
+  (void)cleared;
   std::filesystem::create_directories(dir);
   return dir;
 }

@@ -38,6 +38,7 @@ nlohmann::json Report(const std::string& out) {
 
 TEST(SettingsTourTest, TheTourOpensTheSettingsWindowByTaps) {
   const std::string dir = testing::TempDir() + "crossway-settings-tour-" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);  // a new save, whatever an earlier process of this id left
   std::filesystem::create_directories(dir);
   const nlohmann::json report =
       Report(RunGame("--headless --input " CROSSWAY_TEST_DATA "/settings_tour.json --seed 3 --frames 1100 "
