@@ -59,6 +59,31 @@ SPECIALS = {
     "Horizontal": {"first": 18, "before": 1, "after": 1},
 }
 
+# Water and gaps: a river always has a drawbridge leaf either side of it, a lone drawbridge spans
+# a channel of its own, and a cliff drops the road by one past its gap.
+SPECIALS.update({
+    "River": {"first": 22, "before": 2, "after": 2},
+    "MovableBridge": {"first": 26, "before": 2, "after": 2},
+    "Cliff": {"first": 28, "before": 3, "after": 2},
+})
+WATER_BLOCKS = {"River": ["MovableBridge", "River", "MovableBridge"]}
+CLIFF_STEP = -1
+
+
+def open_water(kinds, slope, heading, step, params):
+    """Widens each river into its crossing and drops the road at each cliff; these floors have no
+    free parameters."""
+    out = [[], [], [], [], []]
+    for i, kind in enumerate(kinds):
+        block = WATER_BLOCKS.get(kind, [kind])
+        water = kind in ("River", "MovableBridge", "Cliff")
+        out[0] += block
+        out[1] += [slope[i]] * len(block)
+        out[2] += [heading[i]] * len(block)
+        out[3] += [CLIFF_STEP if kind == "Cliff" else step[i]] * len(block)
+        out[4] += [None if water else params[i]] * len(block)
+    return out
+
 GIMMICK = "Collectable/Gimmick/"
 # Rows laid over the road from a plain floor; each reaches this many floors ahead of it.
 ROWS = {"CoinLine": 5, "CoinArc": 4, "BigCoinArc": 5, "CoinGround": 0, "ChipArc": 1, "KeyArc": 1}
@@ -402,6 +427,7 @@ def make_level(list_name, level):
         # Its own generator too: the road's other features stay as they were.
         kinds, slope, heading, step, params = place_specials(level, kinds, slope, heading, step,
                                                              random.Random(f"{list_name}-{level}-special"))
+        kinds, slope, heading, step, params = open_water(kinds, slope, heading, step, params)
     # Its own generator: placing collectables never reshuffles the road.
     gimmicks = place_gimmicks(level, kinds, slope, heading, step, random.Random(f"{list_name}-{level}-gimmick"))
     floors = []
