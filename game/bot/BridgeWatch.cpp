@@ -34,6 +34,20 @@ float BridgeWatch::TimeToDrive(float distance, const CarMotion& car) {
   return tUp + (distance - dUp) / std::max(0.1f, top);
 }
 
+bool BridgeWatch::AtGap(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
+                        const CarMotion& car) {
+  const engine::Vector3 front = carPos + heading * car.halfLength;
+  const float stop = car.speed * car.speed / (2 * std::max(0.1f, car.brake));
+  for (BaseFloor* f = current; f; f = f->NextFloor) {
+    if (!f->gameObject()->activeInHierarchy()) break;
+    const float toLip = glm::dot(f->EndPos() - f->Forward() * (f->RoadWidth() / 2) - front, f->Forward());
+    if (toLip > stop + kStopShort) break;
+    // Over the gap already, or short of it with room to stop.
+    if (f->MyFloorInfo().lineType == LineType::Cliff && toLip > -f->RoadWidth()) return true;
+  }
+  return false;
+}
+
 BridgeWatch::Leaf& BridgeWatch::Watch(const MovableBridge* bridge, float now) {
   Leaf* slot = nullptr;
   for (Leaf& l : leaves_)

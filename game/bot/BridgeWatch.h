@@ -24,6 +24,10 @@ class BridgeWatch {
   /// ahead that it could not get over now (0 when it is there already); -1 when the way is open.
   float Closed(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading, const CarMotion& car,
                float now);
+  /// Whether the car is running up to a gap in the road, too close to stop before its lip: then
+  /// only going on at speed carries it over.
+  static bool AtGap(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
+                    const CarMotion& car);
   void Clear() { leaves_ = {}; }
 
   /// Seconds to drive `distance` from `speed`, finger down.

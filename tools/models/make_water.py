@@ -22,6 +22,7 @@ DECK_RAISE = 0.015       # above the abutment, which it lies over on a turned le
 WATER_Y = -0.6           # the water's surface
 WATER_ORIGIN = -3.2      # the splash plays 2.6 above this
 DECK_WIDTH = 3.2
+CLIFF_LEDGE_Z = 0.9       # the gap runs from the floor's near edge to here
 
 
 def slab(name, width, z0, z1, top=ROAD_TOP, color=ROAD, thick=0.12):
@@ -95,17 +96,19 @@ def waterway():
 
 
 def cliff():
-    """The near half of the floor is open to a chasm; the far half is a rock ledge with the road."""
+    """The near part of the floor is open to a chasm; the far part is a rock ledge with the road."""
     deep = 8.0
-    rock = [box("LedgeRock", -60, -deep, 0.0, 60, ROAD_TOP - 0.13, 1.5, ROCK),
-            box("ChasmWallL", -60, -deep, -1.5, -30, ROAD_TOP - 0.13, 0.0, ROCK)]
-    fall = {"name": "Fall", "position": [0, -4.0, -0.75], "scale": [120, 4, 1.5],
+    lip = CLIFF_LEDGE_Z
+    rock = [box("LedgeRock", -60, -deep, lip, 60, ROAD_TOP - 0.13, 1.5, ROCK),
+            box("ChasmBed", -60, -deep - 0.5, -1.5, 60, -deep, lip, ROCK)]
+    gap = lip + 1.5
+    fall = {"name": "Fall", "position": [0, -4.0, round((lip - 1.5) / 2, 4)], "scale": [120, 4, round(gap, 4)],
             "components": [{"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": True}, {"type": "DeathSpace"}]}
     for r in rock:
         r["components"].append({"type": "BoxCollider", "size": [1, 1, 1]})
     return {"name": "Cliff", "layer": "Floor",
-            "components": [{"type": "Cliff", "centerFloor": "Model", "deepTerrian": ["LedgeRock", "ChasmWallL"]}],
-            "children": [slab("Model", DECK_WIDTH, 0.0, 1.5)] + rock + [fall]}
+            "components": [{"type": "Cliff", "centerFloor": "Model", "deepTerrian": ["LedgeRock", "ChasmBed"]}],
+            "children": [slab("Model", DECK_WIDTH, lip, 1.5)] + rock + [fall]}
 
 
 def build(root, write):
