@@ -345,6 +345,8 @@ def place_specials(level, kinds, slope, heading, step, rng):
         # kind's first showing may lengthen its level).
         # Late levels may grow to the longest a level gets for their special floors.
         limit = MAX_LENGTH if level >= 34 else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
+        # Each river opens into its crossing later.
+        limit -= sum(len(WATER_BLOCKS[k]) - 1 for k in kinds if k in WATER_BLOCKS)
         fits = trim_level(kinds, slope, heading, step, params, limit, rng)
         # A kind's first showing is placed even where the level has to grow for it.
         if not fits and gentle:
