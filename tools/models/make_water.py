@@ -70,7 +70,7 @@ def splash():
     return {"name": "Splash", "rotation": [-90, 0, 0],
             "components": [{"type": "BaseEffect"},
                            {"type": "ParticleSystem", "playOnAwake": False, "duration": 0.6, "loop": False,
-                            "startLifetime": [0.6, 1.1], "startSpeed": [3.0, 7.0], "startSize": [0.12, 0.32],
+                            "startLifetime": [0.8, 1.3], "startSpeed": [5.0, 9.0], "startSize": [0.15, 0.4],
                             "startColor": "#FFFFFF", "startColor2": RIPPLE, "gravityModifier": 1.4,
                             "maxParticles": 70, "worldSpace": True, "rateOverTime": 0, "burst": 56,
                             "shapeRadius": 0.8, "shapeAngle": 35, "meshParticles": True, "seed": 17}]}
