@@ -11,7 +11,8 @@ reshuffles the others. The floor kinds used are the ones the road can build so f
 floors (None), buildings (Building), signals in front of streets (Signal), streets (Road),
 highways (Highway), and from level 7 on the special floors one kind at a time: lanes with cars
 (Billiards), raised circles (UpRoundAbout), bridges (Bridge), roundabouts (RoundAbout), lanes
-between two traffic lanes (ThreeLine) and swerves (Horizontal). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
+between two traffic lanes (ThreeLine) and swerves (Horizontal); from level 22 rivers (River, always
+between two drawbridge leaves), lone drawbridges (MovableBridge) and cliffs (Cliff). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
 stretches of plain floors, and coins, chips and keys riding the traffic of streets.
 """
 
