@@ -42,6 +42,7 @@ constexpr float kFirstGuessSpeed = 8.0f;
 constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
 constexpr float kMemorySeconds = 1.5f;  // how long a vehicle out of sight is still reckoned with
 constexpr float kOverhead = 1.6f;  // a vehicle whose underside is this far above the car cannot touch it
+constexpr float kWallMargin = 1.5f;  // room left in front of a closed crossing
 
 uint32_t TrafficMask() {
   static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
@@ -67,6 +68,7 @@ Autopilot::Autopilot(engine::World&) {}
 
 void Autopilot::SceneUnloading() {
   tracks_.clear();
+  bridges_.Clear();
   propTaken_ = false;
   nextActionFrame_ = engine::Time::frameCount() + kSettleFrames;
 }
@@ -274,6 +276,11 @@ void Autopilot::Drive() {
   }
   See(seen_, pos, heading);
   verdict_ = Decide(car, seen_);
+  // A raised drawbridge is a wall: stop short of it, whatever the traffic says.
+  const float wall = bridges_.Closed(mover ? mover->CurrentFloor() : nullptr, pos, heading, car, engine::Time::time());
+  if (wall >= 0.0f && wall <= car.speed * car.speed / (2 * car.brake) + kWallMargin) verdict_.finger = Finger::Up;
+  // Braking short of a gap's lip drops the car in; over it, the only way is on.
+  if (BridgeWatch::AtGap(mover ? mover->CurrentFloor() : nullptr, pos, heading, car)) verdict_.finger = Finger::Down;
   const int frame = engine::Time::frameCount();
   bool down = verdict_.finger == Finger::Down;
   if (!down) liftedUntilFrame_ = frame + kMinLiftFrames;

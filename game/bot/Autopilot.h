@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/World.h"
+#include "game/bot/BridgeWatch.h"
 #include "game/bot/DrivePlanner.h"
 
 namespace engine {
@@ -68,6 +69,7 @@ class Autopilot : public engine::WorldSystem {
   int liftedUntilFrame_ = 0;  // a lift is kept for a few frames, so the car really slows
   int taps_ = 0;
   bool propTaken_ = false;  // one prop a level is enough
+  BridgeWatch bridges_;
 };
 
 }  // namespace bot

@@ -68,7 +68,7 @@ class PlayerProvider : public engine::Script<PlayerProvider, Korvane::ActorProvi
   void Deactivate() override;
   void Deactivate(Korvane::MapObject* opp);
   void OnCrashedWall();
-  void OnSubmerged();
+  void OnSubmerged() override;
   void OnFrameOut();
   void OnBrake(float speedRate);
   void OnEndBrake(bool isMove);

@@ -26,6 +26,8 @@ class FloorPlayer {
   virtual void FollowPath(const std::vector<engine::Vector3>* /*wayPoints*/) {}
   /// Just continued after a crash: the car is shielded and may drive through anything.
   virtual bool IsReactive() const { return false; }
+  /// Fell into water: out of action, and the run ends shortly.
+  virtual void OnSubmerged() {}
 
   /// The implementation on the scene object named "Player"; none without one.
   static FloorPlayer* Find();

@@ -12,6 +12,7 @@
 #include "game/stage/FloorPlayer.h"
 #include "game/stage/Goal.h"
 #include "game/stage/SpawnerManager.h"
+#include "game/stage/water/MovableBridge.h"
 
 using Korvane::SpawnerType;
 
@@ -82,6 +83,9 @@ void StageCreater::CreateFloor(const LevelTable::Floor& floorInfo, int floorNum)
     return;
   }
   const auto& list = *currentTable->floorList;
+  if (currentIndex + 1 < static_cast<int>(list.size()) && floorInfo.lineType == LineType::MovableBridge)
+    if (auto* bridge = dynamic_cast<MovableBridge*>(floor))
+      bridge->UpdateState(list[currentIndex + 1].lineType == LineType::River);
   if (currentIndex + 1 < static_cast<int>(list.size()) && floorInfo.lineType == LineType::Signal &&
       list[currentIndex + 1].lineType == LineType::Road)
     if (auto* air = dynamic_cast<AirSpace*>(floor)) air->PutTrafficSignal();

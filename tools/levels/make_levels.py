@@ -11,7 +11,8 @@ reshuffles the others. The floor kinds used are the ones the road can build so f
 floors (None), buildings (Building), signals in front of streets (Signal), streets (Road),
 highways (Highway), and from level 7 on the special floors one kind at a time: lanes with cars
 (Billiards), raised circles (UpRoundAbout), bridges (Bridge), roundabouts (RoundAbout), lanes
-between two traffic lanes (ThreeLine) and swerves (Horizontal). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
+between two traffic lanes (ThreeLine) and swerves (Horizontal); from level 22 rivers (River, always
+between two drawbridge leaves), lone drawbridges (MovableBridge) and cliffs (Cliff). Floors may name a collectable gimmick (myGimmick): rows of coins over flat
 stretches of plain floors, and coins, chips and keys riding the traffic of streets.
 """
 
@@ -58,6 +59,31 @@ SPECIALS = {
     "ThreeLine": {"first": 16, "before": 6, "after": 3},
     "Horizontal": {"first": 18, "before": 1, "after": 1},
 }
+
+# Water and gaps: a river always has a drawbridge leaf either side of it, a lone drawbridge spans
+# a channel of its own, and a cliff drops the road by one past its gap.
+SPECIALS.update({
+    "River": {"first": 22, "before": 2, "after": 2},
+    "MovableBridge": {"first": 26, "before": 2, "after": 2},
+    "Cliff": {"first": 28, "before": 3, "after": 2},
+})
+WATER_BLOCKS = {"River": ["MovableBridge", "River", "MovableBridge"]}
+CLIFF_STEP = -1
+
+
+def open_water(kinds, slope, heading, step, params):
+    """Widens each river into its crossing and drops the road at each cliff; these floors have no
+    free parameters."""
+    out = [[], [], [], [], []]
+    for i, kind in enumerate(kinds):
+        block = WATER_BLOCKS.get(kind, [kind])
+        water = kind in ("River", "MovableBridge", "Cliff")
+        out[0] += block
+        out[1] += [slope[i]] * len(block)
+        out[2] += [heading[i]] * len(block)
+        out[3] += [CLIFF_STEP if kind == "Cliff" else step[i]] * len(block)
+        out[4] += [None if water else params[i]] * len(block)
+    return out
 
 GIMMICK = "Collectable/Gimmick/"
 # Rows laid over the road from a plain floor; each reaches this many floors ahead of it.
@@ -320,6 +346,8 @@ def place_specials(level, kinds, slope, heading, step, rng):
         # kind's first showing may lengthen its level).
         # Late levels may grow to the longest a level gets for their special floors.
         limit = MAX_LENGTH if level >= 34 else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
+        # Each river opens into its crossing later.
+        limit -= sum(len(WATER_BLOCKS[k]) - 1 for k in kinds if k in WATER_BLOCKS)
         fits = trim_level(kinds, slope, heading, step, params, limit, rng)
         # A kind's first showing is placed even where the level has to grow for it.
         if not fits and gentle:
@@ -402,6 +430,7 @@ def make_level(list_name, level):
         # Its own generator too: the road's other features stay as they were.
         kinds, slope, heading, step, params = place_specials(level, kinds, slope, heading, step,
                                                              random.Random(f"{list_name}-{level}-special"))
+        kinds, slope, heading, step, params = open_water(kinds, slope, heading, step, params)
     # Its own generator: placing collectables never reshuffles the road.
     gimmicks = place_gimmicks(level, kinds, slope, heading, step, random.Random(f"{list_name}-{level}-gimmick"))
     floors = []

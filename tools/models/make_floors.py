@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_models import box, group, part, write  # noqa: E402
+import make_water  # noqa: E402
 
 ROAD = "#6B6F78"        # the scheme's player road
 SIDE_ROAD = "#FFFFFF"   # the scheme's side road
@@ -266,6 +267,7 @@ def build(root):
     write(root, "Stage/Floor/Roundabout", roundabout())
     write(root, "Stage/Floor/UpRoundabout", up_roundabout())
     write(root, "Stage/Side/HighRoundabout", high_roundabout())
+    make_water.build(root, write)
 
 
 def check(root):

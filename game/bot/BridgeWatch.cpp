@@ -1,0 +1,105 @@
+#include "game/bot/BridgeWatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/stage/BaseFloor.h"
+#include "game/stage/water/MovableBridge.h"
+
+namespace bot {
+
+namespace {
+constexpr float kLookAhead = 40.0f;
+// A turned leaf lies this far over the floor before its own.
+constexpr float kLeafOverhang = 1.0f;
+// The car stops this far short of a closed crossing, so that its last creep does not take it on.
+constexpr float kStopShort = 1.0f;
+// Time kept in hand: a leaf that starts to rise is still low for a moment, but not for long.
+constexpr float kSpare = 0.3f;
+
+bool IsCrossing(const BaseFloor* f) {
+  const LineType t = f->MyFloorInfo().lineType;
+  return t == LineType::MovableBridge || t == LineType::River;
+}
+}  // namespace
+
+float BridgeWatch::TimeToDrive(float distance, const CarMotion& car) {
+  if (distance <= 0.0f) return 0.0f;
+  const float v = std::max(0.0f, car.speed);
+  const float top = std::max(v, car.maxSpeed);
+  const float a = std::max(0.1f, car.accelerate);
+  const float tUp = (top - v) / a;
+  const float dUp = (v + top) / 2 * tUp;
+  if (dUp >= distance) return (-v + std::sqrt(v * v + 2 * a * distance)) / a;
+  return tUp + (distance - dUp) / std::max(0.1f, top);
+}
+
+bool BridgeWatch::AtGap(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
+                        const CarMotion& car) {
+  const engine::Vector3 front = carPos + heading * car.halfLength;
+  const float stop = car.speed * car.speed / (2 * std::max(0.1f, car.brake));
+  for (BaseFloor* f = current; f; f = f->NextFloor) {
+    if (!f->gameObject()->activeInHierarchy()) break;
+    const float toLip = glm::dot(f->EndPos() - f->Forward() * (f->RoadWidth() / 2) - front, f->Forward());
+    if (toLip > stop + kStopShort) break;
+    // Over the gap already, or short of it with room to stop.
+    if (f->MyFloorInfo().lineType == LineType::Cliff && toLip > -f->RoadWidth()) return true;
+  }
+  return false;
+}
+
+BridgeWatch::Leaf& BridgeWatch::Watch(const MovableBridge* bridge, float now) {
+  Leaf* slot = nullptr;
+  for (Leaf& l : leaves_)
+    if (l.bridge == bridge) return l;
+  for (Leaf& l : leaves_)
+    if (!slot || l.seenTime < slot->seenTime) slot = &l;
+  *slot = Leaf{bridge, bridge->OpenAngle(), -1.0f, now};
+  return *slot;
+}
+
+float BridgeWatch::Closed(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
+                          const CarMotion& car, float now) {
+  const engine::Vector3 front = carPos + heading * car.halfLength;
+  for (BaseFloor* f = current; f; f = f->NextFloor) {
+    if (!f->gameObject()->activeInHierarchy()) break;
+    const engine::Vector3 fwd = f->Forward();
+    if (glm::dot(f->EndPos() - carPos, heading) > kLookAhead) break;
+    if (!IsCrossing(f)) continue;
+    // One crossing: this floor and the water floors straight after it.
+    BaseFloor* last = f;
+    bool open = true;
+    float landed = 1e9f;
+    for (BaseFloor* g = f; g && IsCrossing(g); g = g->NextFloor) {
+      last = g;
+      if (auto* bridge = dynamic_cast<MovableBridge*>(g)) {
+        Leaf& leaf = Watch(bridge, now);
+        const float angle = bridge->OpenAngle();
+        if (angle <= FLAT_ANGLE && leaf.angle > FLAT_ANGLE) leaf.landedAt = now;
+        leaf.angle = angle;
+        leaf.seenTime = now;
+        if (angle > FLAT_ANGLE || leaf.landedAt < 0.0f) open = false;
+        landed = std::min(landed, leaf.landedAt);
+      }
+    }
+    const engine::Vector3 nearEdge = f->EndPos() - fwd * (f->RoadWidth() / 2 + kLeafOverhang);
+    const engine::Vector3 farEdge = last->EndPos() + fwd * (last->RoadWidth() / 2);
+    const float toNear = glm::dot(nearEdge - front, fwd);
+    // Already on it: the only way out is forward.
+    if (toNear < 0.0f) {
+      f = last;
+      continue;
+    }
+    if (open) {
+      const float over = TimeToDrive(glm::dot(farEdge - front, fwd) + 2 * car.halfLength, car);
+      if (now + over <= landed + FLAT_TIME + kSpare) {
+        f = last;
+        continue;
+      }
+    }
+    return std::max(0.0f, toNear - kStopShort);
+  }
+  return -1.0f;
+}
+
+}  // namespace bot
