@@ -19,6 +19,16 @@ void CrashHitPause::OnDestroy() {
 void CrashHitPause::OnCrashed() {
   Korvane::TimeController* time = Korvane::TimeController::Instance();
   // A pace set by someone else (the tutorial's freeze, a fade) is theirs to keep.
-  if (!time || time->IsFading() || time->currentTimeScale != time->baseTimeScale) return;
-  time->FadeTimer(kHitTimeScale, time->baseTimeScale, kRecoverSeconds, {});
+  if (!time || pauseCor || time->IsFading() || time->currentTimeScale != time->baseTimeScale) return;
+  time->UpdateTimeScale(kHitTimeScale);
+  pauseCor = StartCoroutine(Pause());
+}
+
+engine::Routine CrashHitPause::Pause() {
+  co_await engine::WaitForSecondsRealtime(kHoldSeconds);
+  pauseCor = {};
+  Korvane::TimeController* time = Korvane::TimeController::Instance();
+  // Someone who set a pace of their own meanwhile keeps it.
+  if (time && !time->IsFading() && time->currentTimeScale == kHitTimeScale)
+    time->FadeTimer(kHitTimeScale, time->baseTimeScale, kRecoverSeconds, {});
 }
