@@ -44,7 +44,8 @@ void StandingWarning::Update() {
 void StandingWarning::Show() {
   UITip* tip = UITip::Instance();
   if (!tip) return;
-  tip->Show(Localization::Instance()->GetString(Language::STANDING_WARNING));
+  if (text.empty()) text = Localization::Instance()->GetString(Language::STANDING_WARNING);
+  tip->Show(text);
   showing = true;
   sinceShown = 0.0f;
 }
@@ -54,6 +55,5 @@ void StandingWarning::Hide() {
   showing = false;
   // Only our own line is taken down; another tip shown since keeps its two seconds.
   UITip* tip = UITip::Peek();
-  if (tip && tip->tipText() && tip->tipText()->text() == Localization::Instance()->GetString(Language::STANDING_WARNING))
-    tip->Close();
+  if (tip && tip->tipText() && tip->tipText()->text() == text) tip->Close();
 }

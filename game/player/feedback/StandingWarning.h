@@ -3,6 +3,8 @@
 // into the lower part of the picture, a tip asks them to drive on, seconds before the camera
 // leaves the car behind and ends the run. Moving again takes the warning away at once.
 
+#include <string>
+
 #include "engine/scene/Script.h"
 
 class PlayerProvider;
@@ -31,6 +33,7 @@ class StandingWarning : public engine::Script<StandingWarning> {
   void Show();
   void Hide();
 
+  std::string text;  // the scene's language; a language change reloads the scene
   float standingSeconds = 0.0f;
   float sinceShown = 0.0f;
   bool showing = false;
