@@ -46,7 +46,8 @@ bool ShotSize(const Options& options, std::unique_ptr<engine::Display>& display,
 
 }  // namespace
 
-bool QueueScreenshots(engine::World& world, const Options& options, int frame, std::unique_ptr<engine::Display>& display) {
+bool QueueScreenshots(engine::World& world, const Options& options, int frame,
+                      std::unique_ptr<engine::Display>& display) {
   for (const ScreenshotRequest& shot : options.screenshots) {
     if (shot.frame != frame) continue;
     int w = 0, h = 0;

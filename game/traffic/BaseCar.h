@@ -37,7 +37,8 @@ class BaseCar : public engine::Script<BaseCar, Obstacle> {
   const std::string& ColorVariation() const { return colorVariation; }
   /// Draws one of the kind's colour textures, skipping those that match the player's paint, and
   /// tints the body with it.
-  void ApplyColorVariation(const std::vector<std::string>& variations, const std::optional<engine::Color>& playerColour);
+  void ApplyColorVariation(const std::vector<std::string>& variations,
+                           const std::optional<engine::Color>& playerColour);
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/core/TimeController.h"
+#include "game/localization/Localization.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerProvider.h"
 #include "game/player/PlayerState.h"
@@ -15,7 +16,6 @@
 #include "game/presentation/camera/CameraProvider.h"
 #include "game/presentation/camera/TargetTrackingCamera.h"
 #include "game/ui/UITip.h"
-#include "game/localization/Localization.h"
 #include "tests/persistence/PrefsFixture.h"
 
 namespace {
