@@ -35,12 +35,13 @@ int RunHeadless(const Options& options) {
     for (int i = 0; i < frames && !keys.quitRequested(); ++i) {
       const bool playing = InSteadyPlay();
       const uint64_t allocationsBefore = AllocationCount();
+      if (!QueueScreenshots(world, options, engine::Time::frameCount() + 1, display)) status = 1;
       auto start = Clock::now();
       world.Frame(kFrameTime);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
-      if (!TakeScreenshots(world, options, engine::Time::frameCount(), display)) status = 1;
+      if (!QueuedScreenshotsWritten(world)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;
     if (!FinishInput(world)) status = 1;

@@ -31,6 +31,37 @@ bool FinishInput(engine::World& world) {
   return !input || !input->recording() || input->FinishRecording();
 }
 
+namespace {
+
+bool ShotSize(const Options& options, std::unique_ptr<engine::Display>& display, int& w, int& h) {
+  if (!engine::Display::current()) {
+    display = engine::Display::Create({.offscreen = true, .width = options.width, .height = options.height});
+    if (!display) return false;
+  }
+  engine::Display* d = engine::Display::current();
+  w = options.width, h = options.height;
+  if (!d->offscreen() && !options.sizeGiven) w = d->width(), h = d->height();
+  return true;
+}
+
+}  // namespace
+
+bool QueueScreenshots(engine::World& world, const Options& options, int frame,
+                      std::unique_ptr<engine::Display>& display) {
+  for (const ScreenshotRequest& shot : options.screenshots) {
+    if (shot.frame != frame) continue;
+    int w = 0, h = 0;
+    if (!ShotSize(options, display, w, h)) return false;
+    world.system<engine::RenderSystem>().ScreenshotAtRender(shot.file, w, h);
+    engine::Log::Info("screenshot " + shot.file + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+  }
+  return true;
+}
+
+bool QueuedScreenshotsWritten(engine::World& world) {
+  return world.system<engine::RenderSystem>().TakeFailedScreenshots() == 0;
+}
+
 bool TakeScreenshots(engine::World& world, const Options& options, int frame, std::unique_ptr<engine::Display>& display) {
   bool ok = true;
   for (const ScreenshotRequest& shot : options.screenshots) {

@@ -21,5 +21,12 @@ bool FinishInput(engine::World& world);
 /// Takes the screenshots due after frame `frame` (FILE@FRAME), or the end-of-run ones when
 /// `frame` is -1. Headless runs open an offscreen display on first need; false if one failed.
 bool TakeScreenshots(engine::World& world, const Options& options, int frame, std::unique_ptr<engine::Display>& display);
+/// Asks for the screenshots due at frame `frame` (the frame about to run) to be taken in that
+/// frame's render step, as the window draws it: after the frame a scene load may already have
+/// replaced what was drawn. False if no display could be opened for them.
+bool QueueScreenshots(engine::World& world, const Options& options, int frame,
+                      std::unique_ptr<engine::Display>& display);
+/// False if a queued screenshot of the last frame failed (already logged).
+bool QueuedScreenshotsWritten(engine::World& world);
 
 }  // namespace app

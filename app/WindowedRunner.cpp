@@ -64,11 +64,12 @@ int RunWindowed(const Options& options) {
       }
       const bool playing = InSteadyPlay();
       const uint64_t allocationsBefore = AllocationCount();
+      if (!QueueScreenshots(world, options, engine::Time::frameCount() + 1, unused)) status = 1;
       world.Frame(dt);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
-      if (!TakeScreenshots(world, options, engine::Time::frameCount(), unused)) status = 1;
+      if (!QueuedScreenshotsWritten(world)) status = 1;
       display->Present();
       if (options.frames && engine::Time::frameCount() >= *options.frames) break;
       int fps = engine::Time::targetFrameRate();

@@ -140,7 +140,20 @@ int RenderSystem::AddOverlay(Overlay overlay) {
 void RenderSystem::RemoveOverlay(int id) { impl_->overlays.erase(id); }
 
 void RenderSystem::Render() {
+  for (const PendingShot& shot : pendingShots_)
+    if (!Screenshot(shot.file, shot.width, shot.height)) ++failedShots_;
+  pendingShots_.clear();
   if (autoRender_ && Display::current()) RenderToScreen();
+}
+
+void RenderSystem::ScreenshotAtRender(std::string file, int width, int height) {
+  pendingShots_.push_back({std::move(file), width, height});
+}
+
+int RenderSystem::TakeFailedScreenshots() {
+  const int n = failedShots_;
+  failedShots_ = 0;
+  return n;
 }
 
 void RenderSystem::WaitForGpu() {

@@ -33,6 +33,11 @@ class RenderSystem : public WorldSystem {
   std::vector<uint8_t> RenderPixels(int width, int height);
   /// Draws the world at the given size and writes a PNG; false (and one error line) on failure.
   bool Screenshot(const std::string& file, int width, int height);
+  /// Takes the screenshot in this frame's render step, so it shows the frame as the window drew
+  /// it even when the frame ends in a scene load.
+  void ScreenshotAtRender(std::string file, int width, int height);
+  /// How many screenshots taken at render have failed since the last call.
+  int TakeFailedScreenshots();
 
   /// Waits until the GPU has finished the frame (timing).
   void WaitForGpu();
@@ -53,6 +58,12 @@ class RenderSystem : public WorldSystem {
   void DrawAll(unsigned framebuffer, int width, int height);
   World& world_;
   bool autoRender_ = true;
+  struct PendingShot {
+    std::string file;
+    int width, height;
+  };
+  std::vector<PendingShot> pendingShots_;
+  int failedShots_ = 0;
   int drawCalls_ = 0;
   int framesDrawn_ = 0;
   std::unique_ptr<Impl> impl_;

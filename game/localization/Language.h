@@ -117,6 +117,8 @@ enum class Language : int {
   SOUND_OFF_TIP = 3506,
   SOUND_ON_TIP = 3507,
   PERFECT = 3508,
+  // Play feedback: the warning to a car standing while the camera catches up.
+  STANDING_WARNING = 4600,
 };
 
 template <>
@@ -232,5 +234,6 @@ struct engine::EnumNames<Language> {
       {"SOUND_OFF_TIP", Language::SOUND_OFF_TIP},
       {"SOUND_ON_TIP", Language::SOUND_ON_TIP},
       {"PERFECT", Language::PERFECT},
+      {"STANDING_WARNING", Language::STANDING_WARNING},
   };
 };

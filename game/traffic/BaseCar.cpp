@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,6 +16,7 @@
 #include "game/stage/StageManager.h"
 #include "game/traffic/ObstacleLight.h"
 #include "game/traffic/PatLamp.h"
+#include "game/traffic/TrafficPaint.h"
 
 namespace {
 
@@ -88,11 +90,27 @@ void BaseCar::BuildModel() {
 }
 
 void BaseCar::Start() {
-  // The variation is drawn for every car; the model keeps its own materials.
   StageManager* stage = StageManager::Peek();
   const EnemyTable* table = stage ? stage->CurrentEnemyTable() : nullptr;
   const EnemyTable::EnemyInfo* info = table ? table->GetEnemyInfo(MySpawnerType()) : nullptr;
-  if (info && info->HasColorVariation()) colorVariation = info->GetRandomTexturePath();
+  if (info && info->HasColorVariation()) ApplyColorVariation(info->colorVariationList, TrafficPaint::PlayerColour());
+}
+
+void BaseCar::ApplyColorVariation(const std::vector<std::string>& variations,
+                                  const std::optional<engine::Color>& playerColour) {
+  std::vector<engine::Color> colours;
+  for (const std::string& path : variations)
+    colours.push_back(TrafficPaint::ColourOf(path).value_or(engine::Color::white()));
+  const std::vector<int> allowed = TrafficPaint::AllowedAgainst(colours, playerColour);
+  // One draw whatever the choice, so the rest of the run's random sequence is unchanged.
+  const int pick = allowed[engine::Random::Range(0, static_cast<int>(allowed.size()))];
+  colorVariation = variations[pick];
+  if (TrafficPaint::ColourOf(colorVariation)) {
+    engine::Transform* model = transform()->Find("Model");
+    TrafficPaint::Paint(model ? model->gameObject() : nullptr, colours[pick]);
+  } else {
+    engine::Log::Warning("error. vehicle " + name() + " has no colour texture '" + colorVariation + "'");
+  }
 }
 
 void BaseCar::OnActivate() {

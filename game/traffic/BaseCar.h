@@ -3,9 +3,11 @@
 // from a model template: a child "Model" with a box collider fitted to it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "game/traffic/Obstacle.h"
 
 namespace engine {
@@ -33,6 +35,10 @@ class BaseCar : public engine::Script<BaseCar, Obstacle> {
   const std::vector<ObstacleLight*>& Lights() const { return lights; }
   /// The colour variation drawn for this car ("" when its kind has none).
   const std::string& ColorVariation() const { return colorVariation; }
+  /// Draws one of the kind's colour textures, skipping those that match the player's paint, and
+  /// tints the body with it.
+  void ApplyColorVariation(const std::vector<std::string>& variations,
+                           const std::optional<engine::Color>& playerColour);
 
   void Reflect(engine::FieldVisitor& v) override;
 

@@ -90,7 +90,10 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
   const nlohmann::json played = LastJsonLine(bot.out);
   ASSERT_TRUE(played.is_object()) << bot.out;
   EXPECT_GE(played["levelsCleared"], 2) << "the tutorial and the first level: " << played;
-  EXPECT_EQ(played["level"], played["levelsCleared"]) << "each clear moves one level on";
+  // The level moves on when the level-clear window opens, half a second after the goal.
+  const int pending = played["state"] == "Goal" ? 1 : 0;
+  EXPECT_EQ(played["level"].get<int>() + pending, played["levelsCleared"].get<int>())
+      << "each clear moves one level on: " << played;
   EXPECT_GT(played["bestScore"], 0);
   EXPECT_EQ(played["oilSpent"], 2 * played["runsStarted"].get<int>());
 
@@ -111,10 +114,10 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 // rewarded video, a second crash and a restart, then levels cleared with next level pressed and
 // the mystery award's free draw taken at the fifth.
 // Recorded by the autopilot; a change to how the game plays needs a new recording:
-//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 10
+//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 13
 //            --clock 2026-12-22T10:00:00Z --frames 14000 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 10 --clock 2026-12-22T10:00:00Z "
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 13 --clock 2026-12-22T10:00:00Z "
                      "--frames 14000 --report --data-dir " + DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
@@ -126,8 +129,8 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_EQ(tour["level"], tour["levelsCleared"]) << "next level pressed after each clear";
   EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
   // From shown level 6 the prop window opens by itself as a run starts.
-  EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIMysteryAward",
-                                                   "UI/UIOpenBox", "UI/UIProp", "UI/UIContinue"}))
+  EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIContinue",
+                                                   "UI/UIMysteryAward", "UI/UIProp", "UI/UIOpenBox"}))
       << "each window once, in order of first opening";
 }
 

@@ -114,7 +114,7 @@ TEST_F(ModelTest, TrafficIsBrightAndThePoliceCarWhiteAndBlue) {
     Color body;
   };
   const Case cases[] = {
-      {"Model/Traffic/Car", {0.91f, 0.25f, 0.23f}},    {"Model/Traffic/Taxi", {1.0f, 0.76f, 0.12f}},
+      {"Model/Traffic/Car", {0.18f, 0.48f, 0.9f}},     {"Model/Traffic/Taxi", {1.0f, 0.76f, 0.12f}},
       {"Model/Traffic/Bus", {0.18f, 0.48f, 0.9f}},     {"Model/Traffic/Truck", {0.18f, 0.48f, 0.9f}},
       {"Model/Traffic/Police", {0.12f, 0.31f, 0.78f}},
   };

@@ -280,3 +280,39 @@ TEST(GlesDisplayTest, ShadersCompileAndDrawInAGles3Context) {
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// A screenshot asked for at a frame shows that frame as it was drawn, also when the frame ends by
+// loading another scene (which a picture taken after the frame would show instead, unbuilt).
+TEST_F(RenderTest, AScreenshotAtRenderShowsTheFrameDrawnBeforeASceneLoad) {
+  world->SetSceneBuilder([this](engine::World&, const std::string&) {
+    MakeCamera({0, 0, -3}, {0, 0, 0})->setBackgroundColor({0.0f, 1.0f, 0.0f, 1.0f});
+    return true;
+  });
+  MakeCamera({0, 0, -3}, {0, 0, 0});
+  MakeBox({0, 0, 0}, Colored({1, 1, 1}, "Unlit"));
+  const std::string drawn = testing::TempDir() + "render-at-render.png";
+  const std::string after = testing::TempDir() + "render-after-frame.png";
+  renderer().ScreenshotAtRender(drawn, 32, 32);
+  world->LoadScene("Next");
+  Frames(1);
+  EXPECT_EQ(renderer().TakeFailedScreenshots(), 0);
+  ASSERT_TRUE(renderer().Screenshot(after, 32, 32));
+  auto centre = [](const std::string& file) {
+    auto tex = engine::Texture2D::LoadFromFile(file);
+    return tex ? tex->GetPixel(16, 16) : engine::Color::clear();
+  };
+  EXPECT_EQ(centre(drawn), engine::Color(1, 1, 1, 1)) << "the box, as the frame drew it";
+  EXPECT_EQ(centre(after), engine::Color(0, 1, 0, 1)) << "after the frame only the new scene is left";
+
+  // A screenshot that cannot be written is counted once.
+  renderer().ScreenshotAtRender(testing::TempDir() + "no-such-folder/x.png", 32, 32);
+  Frames(1);
+  EXPECT_EQ(renderer().TakeFailedScreenshots(), 1);
+  EXPECT_EQ(renderer().TakeFailedScreenshots(), 0);
+}
+
+}  // namespace
+}  // namespace render_test

@@ -2,6 +2,10 @@
 
 #include "engine/core/LayerMask.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "game/presentation/camera/CameraAction.h"
+#include "game/presentation/camera/CameraFunction.h"
+#include "game/presentation/camera/CameraProvider.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/stage/MapModel.h"
 #include "game/traffic/BaseCar.h"
@@ -79,6 +83,10 @@ TEST_F(ObstacleTest, ACrashedVehicleSpawnedAgainDrivesOnTheObstacleLayer) {
 }
 
 TEST_F(ObstacleTest, HittingThePlayerCrashesTheVehicleAndThePlayerEndsTheRun) {
+  auto* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->AddComponent<engine::Camera>();
+  cameraObject->AddComponent<Korvane::CameraAction>();
+  cameraObject->AddComponent<Korvane::CameraProvider>();
   Ground();
   CountingFloor* floor = Floor();
   int gameOvers = 0;
@@ -96,6 +104,14 @@ TEST_F(ObstacleTest, HittingThePlayerCrashesTheVehicleAndThePlayerEndsTheRun) {
   car->OnCrashToPlayer(player->transform());
   EXPECT_EQ(gameOvers, 1);
   EXPECT_FALSE(car->Body()->isKinematic()) << "thrown aside by the physics";
+  // The hit shakes the play camera hard and briefly (the vehicles' own crash only lightly).
+  auto* shake = cameraObject->GetComponent<Korvane::Shake>();
+  ASSERT_NE(shake, nullptr);
+  EXPECT_TRUE(shake->isShaking);
+  EXPECT_FLOAT_EQ(shake->shakeSize, 1.0f);
+  EXPECT_FLOAT_EQ(shake->shakeDuration, 0.2f);
+  Frames(1);
+  EXPECT_GT(engine::V3::Magnitude(cameraObject->transform()->position()), 0.5f) << "moved by most of a unit";
 }
 
 TEST_F(ObstacleTest, LiesOnASlopedFloorItCrosses) {

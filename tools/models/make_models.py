@@ -722,7 +722,8 @@ def build(root):
         write(root, f"Model/Stone/Stone{i}", model(f"Stone{i}", settle(fn(), centre=True)))
     write(root, "Model/Signal/TrafficSignal", model("TrafficSignal", traffic_signal()))
     write(root, "Model/Goal/GoalArch", model("GoalArch", goal_arch()))
-    write(root, "Model/Traffic/Car", model("Car", traffic_car(RED)))
+    # Drawn blue, not the red of the first player car; each car is repainted from its variations.
+    write(root, "Model/Traffic/Car", model("Car", traffic_car(BLUE)))
     write(root, "Model/Traffic/Taxi", model("Taxi", traffic_taxi()))
     write(root, "Model/Traffic/Police", model("Police", traffic_police()))
     write(root, "Model/Traffic/Bus", model("Bus", traffic_bus(BLUE)))

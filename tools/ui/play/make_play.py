@@ -355,6 +355,12 @@ def key_hint():
     ])
 
 
+def title_logo():
+    """The word mark (tools/ui/play/make_logo.py) between the score and the key hint, narrow
+    enough to clear the record button; it leaves with the title's tap area."""
+    return node("Logo", [centred((0, 470), (720, 180)), image(SPRITE + "logo")])
+
+
 def pause_button():
     """The pause button, on the right over the roadside; it shows once the run starts."""
     return node("Pause", [at((1, 0.5), (-100, -200), (130, 130)), {"type": "PauseButton", "button": "Pause/Button"}], [
@@ -391,6 +397,7 @@ def ui_game():
             node("Hint", [fill_parent(), text("Hold to drive", 64), localized(HOLD_TO_DRIVE)]),
         ]),
         key_hint(),
+        title_logo(),
     ])
     right = (1, 0.5)
     return node("UIGame", [
