@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -150,14 +151,28 @@ void RenderSystem::WaitForGpu() {
 void RenderSystem::RenderToScreen() {
   Display* d = Display::current();
   if (!d) return;
-  DrawAll(d->screenFramebuffer(), d->width(), d->height());
+  DrawMeasured(d->screenFramebuffer(), d->width(), d->height());
+}
+
+void RenderSystem::DrawMeasured(unsigned framebuffer, int width, int height) {
+  if (!measure_) {
+    DrawAll(framebuffer, width, height);
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  DrawAll(framebuffer, width, height);
+  WaitForGpu();
+  drawStats_.milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++drawStats_.frames;
+  drawStats_.drawCalls += drawCalls_;
+  drawStats_.mostDrawCalls = std::max(drawStats_.mostDrawCalls, drawCalls_);
 }
 
 std::vector<uint8_t> RenderSystem::RenderPixels(int width, int height) {
   if (!Display::current() || !gfx::Device::Current() || width <= 0 || height <= 0) return {};
   auto& cap = impl_->capture;
   if (!cap || cap->width() != width || cap->height() != height) cap = std::make_unique<RenderTexture>(width, height, 24);
-  DrawAll(cap->framebuffer(), width, height);
+  DrawMeasured(cap->framebuffer(), width, height);
   return cap->ReadPixels();
 }
 
