@@ -38,7 +38,7 @@ int ClassOf(std::size_t size) {
   return -1;
 }
 
-void* Allocate(std::size_t size) {
+[[maybe_unused]] void* Allocate(std::size_t size) {
   State& s = Pool();
   const int c = ClassOf(size);
   std::lock_guard lock(s.mutex);
@@ -56,7 +56,7 @@ void* Allocate(std::size_t size) {
   return raw + kHeader;
 }
 
-void Release(void* p) {
+[[maybe_unused]] void Release(void* p) {
   if (!p) return;
   State& s = Pool();
   unsigned char* raw = static_cast<unsigned char*>(p) - kHeader;
