@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/physics/PhysicsAllocator.h"
+
 namespace {
 std::atomic<uint64_t> allocations{0};
 
@@ -13,6 +15,17 @@ void* Allocate(std::size_t size) {
   if (void* p = std::malloc(size)) return p;
   throw std::bad_alloc();
 }
+
+// The blocks Bullet takes from the heap (those its recycling cannot serve) count as well.
+void* BulletAllocate(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void BulletFree(void* p) { std::free(p); }
+[[maybe_unused]] const bool bulletRouted = [] {
+  engine::RoutePhysicsAllocations(BulletAllocate, BulletFree);
+  return true;
+}();
 
 void* TryAllocate(std::size_t size) noexcept {
   allocations.fetch_add(1, std::memory_order_relaxed);

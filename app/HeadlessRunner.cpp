@@ -29,6 +29,7 @@ int RunHeadless(const Options& options) {
     engine::World world;
     if (!LoadMainScene(world) || !StartInput(world, options)) return 1;
     world.system<engine::RenderSystem>().setAutoRender(false);  // draw only for screenshots
+    world.system<engine::RenderSystem>().setMeasure(options.report);
 
     RunStats stats;
     const KeyCommands& keys = world.system<KeyCommands>();
@@ -46,6 +47,7 @@ int RunHeadless(const Options& options) {
     if (!TakeScreenshots(world, options, -1, display)) status = 1;
     if (!FinishInput(world)) status = 1;
     // Figured while the store is still open; printed once the last saves are written.
+    CopyDrawStats(world.system<engine::RenderSystem>(), stats);
     const std::string report = options.report ? BuildReport(stats, world) : std::string();
     EndSession(world);
     if (options.report) std::printf("%s\n", report.c_str());

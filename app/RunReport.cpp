@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/StateHash.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -70,6 +71,14 @@ void AddPlayFigures(nlohmann::ordered_json& j) {
 
 }  // namespace
 
+void CopyDrawStats(const engine::RenderSystem& renderer, RunStats& stats) {
+  const auto& d = renderer.drawStats();
+  stats.drawnFrames = d.frames;
+  stats.drawMilliseconds = d.milliseconds;
+  stats.drawCalls = d.drawCalls;
+  stats.mostDrawCalls = d.mostDrawCalls;
+}
+
 std::string BuildReport(const RunStats& stats, const engine::World& world) {
   // Layouts are brought up to date before hashing: UI rectangles settle lazily, when drawn or
   // asked about, and a run that was only watched (screenshots, the autopilot's reading of the
@@ -94,6 +103,12 @@ std::string BuildReport(const RunStats& stats, const engine::World& world) {
   j["worstPlayFrame"] = stats.worstPlayFrame;
   j["allocsPerPlayFrame"] =
       stats.playFrames ? std::round(1000.0 * static_cast<double>(stats.playAllocations) / stats.playFrames) / 1000.0 : 0.0;
+  if (stats.drawnFrames > 0) {
+    j["fps"] = stats.drawMilliseconds > 0.0 ? std::round(10.0 * 1000.0 * stats.drawnFrames / stats.drawMilliseconds) / 10.0
+                                            : 0.0;
+    j["drawCalls"] = std::round(10.0 * static_cast<double>(stats.drawCalls) / stats.drawnFrames) / 10.0;
+    j["drawCallsMost"] = stats.mostDrawCalls;
+  }
   return j.dump();
 }
 

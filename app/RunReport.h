@@ -5,8 +5,9 @@
 #include <string>
 
 namespace engine {
+class RenderSystem;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -20,6 +21,11 @@ struct RunStats {
   uint64_t playAllocations = 0;
   double worstPlayFrameMilliseconds = 0.0;
   int worstPlayFrame = 0;
+  // Frames drawn (a window, screenshots) and the time the renderer took for them.
+  int drawnFrames = 0;
+  double drawMilliseconds = 0.0;
+  long long drawCalls = 0;
+  int mostDrawCalls = 0;
   /// After Add for the same frame.
   void AddPlay(uint64_t allocations, double ms) {
     ++playFrames;
@@ -35,6 +41,9 @@ struct RunStats {
 
 /// A run under way on an unchanged scene: the frames steady play is made of.
 bool InSteadyPlay();
+
+/// The renderer's measured frames into the run's figures.
+void CopyDrawStats(const engine::RenderSystem& renderer, RunStats& stats);
 
 /// One line of JSON with the run's figures; keys in a fixed order.
 std::string BuildReport(const RunStats& stats, const engine::World& world);

@@ -38,6 +38,7 @@ int RunWindowed(const Options& options) {
     engine::World world;  // inside the display's lifetime: its textures and meshes go first
     if (!LoadMainScene(world) || !StartInput(world, options)) return 1;
     world.system<engine::RenderSystem>().setAutoRender(true);
+    world.system<engine::RenderSystem>().setMeasure(options.report);
     const KeyCommands& keys = world.system<KeyCommands>();
 
     bool resumed = false;
@@ -85,6 +86,7 @@ int RunWindowed(const Options& options) {
     if (!TakeScreenshots(world, options, -1, unused)) status = 1;
     if (!FinishInput(world)) status = 1;
     if (!options.sizeGiven && display->placement() != saved) window_settings::SaveWindowPlacement(display->placement());
+    CopyDrawStats(world.system<engine::RenderSystem>(), stats);
     const std::string report = options.report ? BuildReport(stats, world) : std::string();
     EndSession(world);
     if (options.report) std::printf("%s\n", report.c_str());

@@ -150,17 +150,20 @@ ChainRun RunFloorChain(bool withTrees, int framesPerFloor, int playFrames) {
   return run;
 }
 
-// Each frame's cost is its best over the identical runs, so a busy machine's preemptions and
-// cache misses from other work are not taken for the game's own. worst_ms is the slowest frame of
-// play; settle_worst_ms the slowest while the level settles. Arguments: trees (0 leaves the
-// roadside trees out, which shows the chain's own share) and frames per floor crossed.
+// worst_ms is the slowest frame of play in any of the identical runs, as a player would meet it;
+// typical_worst_ms the slowest of each frame's best over the runs, which leaves out a busy
+// machine's preemptions and shows the game's own worst; settle_worst_ms the slowest frame while
+// the level settles. Arguments: trees (0 leaves the roadside trees out, which shows the chain's
+// own share) and frames per floor crossed.
 void BM_FloorChainFrames(benchmark::State& state) {
   const bool withTrees = state.range(0) != 0;
   const int framesPerFloor = static_cast<int>(state.range(1));
   // Enough frames to lay 250 floors at a floor a frame, and 60 at the car's top speed.
   const int kPlayFrames = framesPerFloor == 1 ? 250 : 900;
-  std::vector<double> settle, play;
-  double buildMs = 1e9;
+  std::vector<double> best;
+  double buildMs = 1e9, worst = 0.0, settleWorst = 0.0, total = 0.0;
+  int worstFrame = 0;
+  size_t frames = 0;
   for (auto _ : state) {
     ChainRun run = RunFloorChain(withTrees, framesPerFloor, kPlayFrames);
     if (!run.built) {
@@ -168,21 +171,21 @@ void BM_FloorChainFrames(benchmark::State& state) {
       return;
     }
     buildMs = std::min(buildMs, run.buildMs);
-    if (settle.empty()) {
-      settle = run.settle;
-      play = run.play;
+    if (best.empty()) best = run.play;
+    for (size_t i = 0; i < best.size(); ++i) best[i] = std::min(best[i], run.play[i]);
+    for (size_t i = 0; i < run.play.size(); ++i) {
+      total += run.play[i];
+      if (run.play[i] > worst) worst = run.play[i], worstFrame = static_cast<int>(i);
     }
-    for (size_t i = 0; i < settle.size(); ++i) settle[i] = std::min(settle[i], run.settle[i]);
-    for (size_t i = 0; i < play.size(); ++i) play[i] = std::min(play[i], run.play[i]);
+    frames += run.play.size();
+    for (double ms : run.settle) settleWorst = std::max(settleWorst, ms);
   }
-  auto worst = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
-  double total = 0.0;
-  for (double ms : play) total += ms;
   state.counters["build_ms"] = buildMs;
-  state.counters["settle_worst_ms"] = worst(settle);
-  state.counters["worst_ms"] = worst(play);
-  state.counters["worst_frame"] = play.empty() ? 0 : std::max_element(play.begin(), play.end()) - play.begin();
-  state.counters["mean_ms"] = play.empty() ? 0.0 : total / play.size();
+  state.counters["settle_worst_ms"] = settleWorst;
+  state.counters["worst_ms"] = worst;
+  state.counters["worst_frame"] = worstFrame;
+  state.counters["typical_worst_ms"] = best.empty() ? 0.0 : *std::max_element(best.begin(), best.end());
+  state.counters["mean_ms"] = frames ? total / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_FloorChainFrames)
     ->ArgsProduct({{0, 1}, {1, 15}})

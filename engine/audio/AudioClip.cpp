@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <pthread.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -46,7 +47,14 @@ struct Decoded {
   std::string error;
 };
 
-Decoded Decode(const std::filesystem::path& file) {
+/// Set at exit: the worker drops what it is decoding rather than hold the process up.
+std::atomic<bool>& Stopping() {
+  static std::atomic<bool> stopping{false};
+  return stopping;
+}
+
+/// `cancel` is checked between blocks; a cancelled decode gives no clip.
+Decoded Decode(const std::filesystem::path& file, const std::atomic<bool>* cancel = nullptr) {
   Decoded out{file, nullptr, {}};
   const std::string name = file.lexically_normal().string();
   SF_INFO info{};
@@ -62,7 +70,18 @@ Decoded Decode(const std::filesystem::path& file) {
     return out;
   }
   std::vector<float> floats(static_cast<size_t>(info.frames) * info.channels);
-  sf_count_t got = sf_readf_float(sf, floats.data(), info.frames);
+  constexpr sf_count_t kBlock = 8192;
+  sf_count_t got = 0;
+  while (got < info.frames) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) {
+      sf_close(sf);
+      out.error = "audio: " + name + ": decode cancelled";
+      return out;
+    }
+    const sf_count_t n = sf_readf_float(sf, floats.data() + got * info.channels, std::min(kBlock, info.frames - got));
+    if (n <= 0) break;
+    got += n;
+  }
   sf_close(sf);
   floats.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
   std::vector<int16_t> pcm(floats.size());
@@ -171,16 +190,24 @@ void AudioClip::Preload(const std::vector<std::string>& assetPaths) {
     Pending().emplace(key, PendingDecode{job, job->done.get_future().share()});
     jobs.push_back(std::move(job));
   }
-  // Joined at exit, before the pending decodes are forgotten (it is made after them).
+  // Joined at exit, before the pending decodes are forgotten (it is made after them); told to
+  // stop first, so exit waits for one block of samples at most.
   static struct Workers {
     std::vector<std::thread> threads;
     ~Workers() {
+      Stopping() = true;
       for (std::thread& t : threads) t.join();
     }
   } workers;
   workers.threads.emplace_back([jobs = std::move(jobs)] {
-    for (const auto& job : jobs)
-      if (!job->claimed.exchange(true)) job->done.set_value(Decode(job->file));
+    // Idle priority: on one CPU the decodes wait for spare time instead of taking it from the
+    // frames; a clip wanted before its turn is decoded by whoever asks.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    for (const auto& job : jobs) {
+      if (Stopping()) break;
+      if (!job->claimed.exchange(true)) job->done.set_value(Decode(job->file, &Stopping()));
+    }
   });
 }
 

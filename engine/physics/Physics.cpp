@@ -104,13 +104,27 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
-  return Current().OverlapSphere(position, radius, layerMask, HitTriggers(triggers));
+  std::vector<Collider*> out;
+  OverlapSphereNonAlloc(position, radius, out, layerMask, triggers);
+  return out;
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, uint32_t layerMask,
                                            QueryTriggerInteraction triggers) {
-  return Current().OverlapBox(center, halfExtents, orientation, layerMask, HitTriggers(triggers));
+  std::vector<Collider*> out;
+  OverlapBoxNonAlloc(center, halfExtents, out, orientation, layerMask, triggers);
+  return out;
+}
+
+void Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::vector<Collider*>& results,
+                                    uint32_t layerMask, QueryTriggerInteraction triggers) {
+  Current().OverlapSphere(position, radius, layerMask, HitTriggers(triggers), results);
+}
+
+void Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+                                 const Quaternion& orientation, uint32_t layerMask, QueryTriggerInteraction triggers) {
+  Current().OverlapBox(center, halfExtents, orientation, layerMask, HitTriggers(triggers), results);
 }
 
 void Physics::BroadphaseBoxes(const Bounds& region, uint32_t layerMask, std::vector<Bounds>& out,
@@ -119,12 +133,16 @@ void Physics::BroadphaseBoxes(const Bounds& region, uint32_t layerMask, std::vec
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, uint32_t layerMask, QueryTriggerInteraction triggers) {
-  return !OverlapSphere(position, radius, layerMask, triggers).empty();
+  static std::vector<Collider*> found;  // kept: checks run every frame
+  OverlapSphereNonAlloc(position, radius, found, layerMask, triggers);
+  return !found.empty();
 }
 
 bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                        uint32_t layerMask, QueryTriggerInteraction triggers) {
-  return !OverlapBox(center, halfExtents, orientation, layerMask, triggers).empty();
+  static std::vector<Collider*> found;
+  OverlapBoxNonAlloc(center, halfExtents, found, orientation, layerMask, triggers);
+  return !found.empty();
 }
 
 }  // namespace engine

@@ -78,6 +78,14 @@ class Physics {
                                            const Quaternion& orientation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
                                            uint32_t layerMask = AllLayers,
                                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  /// As above, into `results` (cleared first), which keeps its room from one call to the next.
+  static void OverlapSphereNonAlloc(const Vector3& position, float radius, std::vector<Collider*>& results,
+                                    uint32_t layerMask = AllLayers,
+                                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static void OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+                                 const Quaternion& orientation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f),
+                                 uint32_t layerMask = AllLayers,
+                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   /// The loose broadphase boxes of whatever on those layers reaches into the region: a cheap
   /// first look before many casts in one place, since a cast that misses them all hits nothing.
   static void BroadphaseBoxes(const Bounds& region, uint32_t layerMask, std::vector<Bounds>& out,

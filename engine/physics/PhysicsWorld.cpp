@@ -14,6 +14,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsAllocator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -251,7 +252,10 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  OverlapCollector(const btCollisionObject* p, QueryFilter f) : probe(p), filter(f) {}
+  OverlapCollector(const btCollisionObject* p, QueryFilter f, std::vector<ColliderSlot*>& into)
+      : probe(p), filter(f), found(into) {
+    found.clear();
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(RecOf(proxy->m_clientObject)); }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -265,7 +269,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
   const btCollisionObject* probe;
   QueryFilter filter;
-  std::vector<ColliderSlot*> found;
+  std::vector<ColliderSlot*>& found;
 };
 
 enum class Phase { Enter, Stay, Exit };
@@ -1351,22 +1355,22 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     return true;
   }
 
-  std::vector<Collider*> Overlap(btCollisionShape& shape, const Vector3& center, const Quaternion& orientation,
-                                 QueryFilter f) {
+  void Overlap(btCollisionShape& shape, const Vector3& center, const Quaternion& orientation, QueryFilter f,
+               std::vector<Collider*>& out) {
     Prepare();
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(ToBt(orientation), ToBt(center)));
-    OverlapCollector cb(&probe, f);
+    OverlapCollector cb(&probe, f, overlapFound);
     dynamics.contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(),
               [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-    std::vector<Collider*> out;
-    out.reserve(cb.found.size());
+    out.clear();
     for (ColliderSlot* s : cb.found) out.push_back(s->collider);
-    return out;
   }
+
+  std::vector<ColliderSlot*> overlapFound;  // kept, so that queries in play do not allocate
 
   void BroadphaseBoxes(const Vector3& min, const Vector3& max, QueryFilter f, std::vector<Bounds>& out) {
     Prepare();
@@ -1390,7 +1394,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
 // ---- PhysicsWorld -------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) { LinkPhysicsAllocator(); }
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -1649,10 +1653,10 @@ bool PhysicsWorld::BoxCast(const Vector3& center, const Vector3& halfExtents, co
   return impl_->Sweep(box, center, orientation, direction, maxDistance, {layerMask, hitTriggers}, hit);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& position, float radius, uint32_t layerMask,
-                                                   bool hitTriggers) {
+void PhysicsWorld::OverlapSphere(const Vector3& position, float radius, uint32_t layerMask, bool hitTriggers,
+                                 std::vector<Collider*>& out) {
   btSphereShape sphere(std::max(radius, kMinExtent));
-  return impl_->Overlap(sphere, position, Quat::identity, {layerMask, hitTriggers});
+  impl_->Overlap(sphere, position, Quat::identity, {layerMask, hitTriggers}, out);
 }
 
 void PhysicsWorld::BroadphaseBoxes(const Bounds& region, uint32_t layerMask, bool hitTriggers,
@@ -1661,11 +1665,11 @@ void PhysicsWorld::BroadphaseBoxes(const Bounds& region, uint32_t layerMask, boo
   impl_->BroadphaseBoxes(region.min(), region.max(), {layerMask, hitTriggers}, out);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                                const Quaternion& orientation, uint32_t layerMask, bool hitTriggers) {
+void PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                              uint32_t layerMask, bool hitTriggers, std::vector<Collider*>& out) {
   btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), Vector3(kMinExtent))));
   box.setMargin(kProbeMargin);
-  return impl_->Overlap(box, center, orientation, {layerMask, hitTriggers});
+  impl_->Overlap(box, center, orientation, {layerMask, hitTriggers}, out);
 }
 
 }  // namespace engine

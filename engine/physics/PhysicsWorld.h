@@ -34,9 +34,11 @@ class PhysicsWorld final : public WorldSystem {
                   bool hitTriggers, RaycastHit* hit);
   bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                const Vector3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers, RaycastHit* hit);
-  std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, uint32_t layerMask, bool hitTriggers);
-  std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
-                                    uint32_t layerMask, bool hitTriggers);
+  /// Overlaps into `out` (cleared first), in the order the colliders were made.
+  void OverlapSphere(const Vector3& position, float radius, uint32_t layerMask, bool hitTriggers,
+                     std::vector<Collider*>& out);
+  void OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, uint32_t layerMask,
+                  bool hitTriggers, std::vector<Collider*>& out);
   /// The broadphase boxes of the objects on those layers that reach into the region, into `out`.
   /// They are loose (margins, room for motion), so a cast whose path misses them all hits nothing.
   void BroadphaseBoxes(const Bounds& region, uint32_t layerMask, bool hitTriggers, std::vector<Bounds>& out);

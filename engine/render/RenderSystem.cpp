@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -34,6 +35,7 @@ struct Item {
   float depth;
   bool inSpot;  // opaque and lit, within a spot's reach: drawn again in the spot pass
   gfx::Instance instance;
+  uint32_t seq = 0;  // the order pushed: ties keep it, as a stable sort would
 };
 
 bool SameBatch(const Item& a, const Item& b) {
@@ -122,6 +124,9 @@ GLuint TextureOf(const std::shared_ptr<Texture>& t, gfx::Device& dev) {
 }  // namespace
 
 struct RenderSystem::Impl {
+  // Kept from frame to frame, so that drawing allocates nothing once their room has grown.
+  std::vector<Camera*> cameras;
+  std::vector<const Light*> spots;
   std::vector<Item> items;
   std::vector<gfx::Instance> instances;
   std::map<const TrailRenderer*, std::shared_ptr<MeshData>> trailMeshes;
@@ -163,14 +168,28 @@ void RenderSystem::WaitForGpu() {
 void RenderSystem::RenderToScreen() {
   Display* d = Display::current();
   if (!d) return;
-  DrawAll(d->screenFramebuffer(), d->width(), d->height());
+  DrawMeasured(d->screenFramebuffer(), d->width(), d->height());
+}
+
+void RenderSystem::DrawMeasured(unsigned framebuffer, int width, int height) {
+  if (!measure_) {
+    DrawAll(framebuffer, width, height);
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  DrawAll(framebuffer, width, height);
+  WaitForGpu();
+  drawStats_.milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ++drawStats_.frames;
+  drawStats_.drawCalls += drawCalls_;
+  drawStats_.mostDrawCalls = std::max(drawStats_.mostDrawCalls, drawCalls_);
 }
 
 std::vector<uint8_t> RenderSystem::RenderPixels(int width, int height) {
   if (!Display::current() || !gfx::Device::Current() || width <= 0 || height <= 0) return {};
   auto& cap = impl_->capture;
   if (!cap || cap->width() != width || cap->height() != height) cap = std::make_unique<RenderTexture>(width, height, 24);
-  DrawAll(cap->framebuffer(), width, height);
+  DrawMeasured(cap->framebuffer(), width, height);
   return cap->ReadPixels();
 }
 
@@ -193,17 +212,24 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
   dev->drawCalls = 0;
   ++framesDrawn_;
 
-  std::vector<Camera*> cameras;
-  for (Camera* c : Camera::allCameras())
-    if (c->isActiveAndEnabled() && c->gameObject()->world() == &world_) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+  auto& cameras = impl_->cameras;
+  cameras.clear();
+  auto before = [](const Camera* a, const Camera* b) {
     if ((a->targetTexture() != nullptr) != (b->targetTexture() != nullptr)) return a->targetTexture() != nullptr;
     return a->depth() < b->depth();
-  });
+  };
+  // A few cameras, put in order by insertion (stably, and without std::stable_sort's buffer).
+  for (Camera* c : Camera::allCameras()) {
+    if (!c->isActiveAndEnabled() || c->gameObject()->world() != &world_) continue;
+    auto at = cameras.end();
+    while (at != cameras.begin() && before(c, *(at - 1))) --at;
+    cameras.insert(at, c);
+  }
 
   // Lights are the same for every camera.
   const Light* sun = nullptr;
-  std::vector<const Light*> spots;
+  auto& spots = impl_->spots;
+  spots.clear();
   // Per-pixel spot light is what software rasterisers pay most for: surfaces are drawn plainly,
   // and those within a spot's reach once more, adding its light only inside its box on screen.
   Bounds spotReach[kMaxSpots];
@@ -339,6 +365,8 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
       for (int s = 0; lit && opaque && !inSpot && s < u.spotCount; ++s) inSpot = bounds.Intersects(spotReach[s]);
       Item it{mesh, mesh->submeshes[submesh].first, mesh->submeshes[submesh].second, tex, lit, mat.blendMode(),
               mat.renderQueue(), order, depth, inSpot, {}};
+      it.seq = static_cast<uint32_t>(items.size());
+      if (!std::isfinite(it.depth)) it.depth = 0.0f;  // std::sort needs every pair of depths ordered
       PutMatrix(it.instance, model);
       PutColor(it.instance.tint, tint);
       it.instance.uvRect[0] = uvRect.x, it.instance.uvRect[1] = uvRect.y;
@@ -402,7 +430,7 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     }
 
     // Opaque work grouped by batch; blended work back to front within its queue and order.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
       const bool blended = a.queue >= 2500;
       if (!blended) {
@@ -410,10 +438,12 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.first != b.first) return a.first < b.first;
         if (a.lit != b.lit) return a.lit < b.lit;
-        return a.depth < b.depth;  // near first: hidden fragments fail the depth test early
+        if (a.depth != b.depth) return a.depth < b.depth;  // near first: hidden fragments fail the depth test early
+        return a.seq < b.seq;
       }
       if (a.order != b.order) return a.order < b.order;
-      return a.depth > b.depth;
+      if (a.depth != b.depth) return a.depth > b.depth;
+      return a.seq < b.seq;
     });
     auto& inst = impl_->instances;
     inst.clear();

@@ -44,6 +44,18 @@ class RenderSystem : public WorldSystem {
 
   /// Draw calls of the last drawn frame.
   int drawCalls() const { return drawCalls_; }
+
+  /// Frames drawn while measuring, with the wall time from the first command to the rasteriser's
+  /// end: what the renderer alone allows, whatever the frame pacing.
+  struct DrawStats {
+    int frames = 0;
+    double milliseconds = 0.0;
+    long long drawCalls = 0;
+    int mostDrawCalls = 0;
+  };
+  /// Measuring waits for the rasteriser after each frame; off by default.
+  void setMeasure(bool on) { measure_ = on; }
+  const DrawStats& drawStats() const { return drawStats_; }
   /// Frames drawn so far; a camera that draws only on change can tell when it has.
   int framesDrawn() const { return framesDrawn_; }
 
@@ -56,7 +68,10 @@ class RenderSystem : public WorldSystem {
  private:
   struct Impl;
   void DrawAll(unsigned framebuffer, int width, int height);
+  void DrawMeasured(unsigned framebuffer, int width, int height);
   World& world_;
+  bool measure_ = false;
+  DrawStats drawStats_;
   bool autoRender_ = true;
   struct PendingShot {
     std::string file;

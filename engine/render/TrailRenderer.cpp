@@ -28,9 +28,12 @@ bool TrailRenderer::BuildMesh(const Vector3& cameraPosition, MeshData& out) cons
   out.normals.clear();
   out.uv.clear();
   out.colors.clear();
-  // The head follows the object between dropped points.
-  std::vector<Vector3> pts;
-  std::vector<float> ages;
+  // The head follows the object between dropped points. Built every frame: the scratch lists
+  // and the mesh's own lists keep their room.
+  static std::vector<Vector3> pts;
+  static std::vector<float> ages;
+  pts.clear();
+  ages.clear();
   const double now = Time::timeAsDouble();
   for (const Point& p : points_) {
     pts.push_back(p.position);
@@ -44,7 +47,9 @@ bool TrailRenderer::BuildMesh(const Vector3& cameraPosition, MeshData& out) cons
     }
   }
   if (pts.size() < 2) {
-    out.SetTriangles({});
+    out.submeshes.resize(1);
+    out.submeshes[0].clear();
+    out.MarkChanged();
     return false;
   }
   const Vector3 planeNormal = transform()->forward();
@@ -63,12 +68,14 @@ bool TrailRenderer::BuildMesh(const Vector3& cameraPosition, MeshData& out) cons
       out.colors.push_back(c);
     }
   }
-  std::vector<uint32_t> tris;
+  out.submeshes.resize(1);
+  std::vector<uint32_t>& tris = out.submeshes[0];
+  tris.clear();
   for (uint32_t i = 0; i + 1 < n; ++i) {
     uint32_t a = i * 2;
     tris.insert(tris.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
   }
-  out.SetTriangles(std::move(tris));
+  out.MarkChanged();
   out.RecalculateBounds();
   return true;
 }

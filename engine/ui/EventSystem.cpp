@@ -48,13 +48,17 @@ void EventSystem::OnDestroy() { std::erase(Systems(), this); }
 
 GameObject* EventSystem::RaycastTopmost(Vector2 screen) {
   World* w = World::Current();
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : Canvas::allCanvases())
-    if (c->gameObject()->world() == w && c->isActiveAndEnabled() && c->GetComponent<GraphicRaycaster>())
-      canvases.push_back(c);
-  // Topmost first: the canvas drawn last.
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->drawDepth() > b->drawDepth(); });
+  // Asked every frame a finger moves: the list keeps its room, and a few canvases are put in
+  // order by insertion, stably, without the buffer std::stable_sort would take.
+  static std::vector<Canvas*> canvases;
+  canvases.clear();
+  for (Canvas* c : Canvas::allCanvases()) {
+    if (c->gameObject()->world() != w || !c->isActiveAndEnabled() || !c->GetComponent<GraphicRaycaster>()) continue;
+    // Topmost first: the canvas drawn last.
+    auto at = canvases.end();
+    while (at != canvases.begin() && (*(at - 1))->drawDepth() < c->drawDepth()) --at;
+    canvases.insert(at, c);
+  }
   for (Canvas* c : canvases) {
     auto hits = c->RaycastAll(screen);
     if (!hits.empty()) return hits.front()->gameObject();

@@ -19,13 +19,18 @@ UISystem::UISystem(World& world) : world_(world), renderer_(std::make_unique<UIR
 UISystem::~UISystem() = default;
 
 void UISystem::Draw(int width, int height) {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : Canvas::allCanvases())
-    if (c->gameObject()->world() == &world_ && c->isActiveAndEnabled() && c->renderMode != RenderMode::WorldSpace &&
-        !(c->worldCamera && c->worldCamera->targetTexture()))
-      canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->drawDepth() < b->drawDepth(); });
+  // Drawn every frame: the list keeps its room, and a few canvases go in order by insertion,
+  // stably, without the buffer std::stable_sort would take.
+  static std::vector<Canvas*> canvases;
+  canvases.clear();
+  for (Canvas* c : Canvas::allCanvases()) {
+    if (c->gameObject()->world() != &world_ || !c->isActiveAndEnabled() || c->renderMode == RenderMode::WorldSpace ||
+        (c->worldCamera && c->worldCamera->targetTexture()))
+      continue;
+    auto at = canvases.end();
+    while (at != canvases.begin() && c->drawDepth() < (*(at - 1))->drawDepth()) --at;
+    canvases.insert(at, c);
+  }
   drawCalls_ = 0;
   canvasesDrawn_ = 0;
   renderer_->Begin(width, height);

@@ -90,16 +90,18 @@ void SoundManager::PreloadClips() {
   static std::filesystem::path listed;
   if (listed == engine::Paths::AssetsDir()) return;
   listed = engine::Paths::AssetsDir();
+  // Effects first: they are short and wanted in play, where a decode on the spot would show.
   std::vector<std::string> paths;
   for (const char* folder : {"Sound", "Bgm"}) {
+    const size_t begin = paths.size();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(engine::Paths::AssetsDir() / folder, ec)) {
       const auto ext = entry.path().extension();
       if (entry.is_regular_file(ec) && (ext == ".ogg" || ext == ".wav"))
         paths.push_back(std::string(folder) + "/" + entry.path().stem().string());
     }
+    std::sort(paths.begin() + static_cast<std::ptrdiff_t>(begin), paths.end());
   }
-  std::sort(paths.begin(), paths.end());
   engine::AudioClip::Preload(paths);
 }
 

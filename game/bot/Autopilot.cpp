@@ -296,7 +296,8 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
   static const int wrecks = engine::LayerMask::NameToLayer("CrashedObstacle");
   const engine::Vector3 center = carPos + heading * (kLookAhead * 0.4f);
   const engine::Vector3 half(kLookAhead * 0.6f, 6.0f, kLookAhead * 0.6f);
-  for (engine::Collider* c : Korvane::ObjectSearcher::OverlapBox(center, half, TrafficMask())) {
+  Korvane::ObjectSearcher::OverlapBox(center, half, TrafficMask(), nearby_);
+  for (engine::Collider* c : nearby_) {
     if (c->isTrigger()) continue;
     const engine::Bounds b = c->bounds();
     // Traffic on a raised circle passes overhead (traffic up a hill ahead does not).

@@ -59,6 +59,7 @@ class Autopilot : public engine::WorldSystem {
   // A flat list: a few dozen vehicles at most, and its room is kept from frame to frame.
   std::vector<std::pair<const engine::Collider*, Track>> tracks_;
   std::vector<SeenVehicle> seen_;
+  std::vector<engine::Collider*> nearby_;  // the look-around query's answer, room kept
   CarMotion car_;
   Verdict verdict_;
   bool fingerDown_ = false;

@@ -26,6 +26,11 @@ std::vector<engine::Collider*> ObjectSearcher::OverlapBox(const engine::Vector3&
   return Physics::OverlapBox(center, halfExtents, engine::Quat::identity, layerMask);
 }
 
+void ObjectSearcher::OverlapBox(const engine::Vector3& center, const engine::Vector3& halfExtents,
+                                uint32_t layerMask, std::vector<engine::Collider*>& out) {
+  Physics::OverlapBoxNonAlloc(center, halfExtents, out, engine::Quat::identity, layerMask);
+}
+
 bool ObjectSearcher::HasObject(const engine::Vector3& center, const engine::Vector3& direction, float distance,
                                uint32_t layerMask) {
   return Physics::Raycast(center, direction, distance, layerMask);

@@ -25,6 +25,9 @@ class ObjectSearcher {
   /// The box is not rotated.
   static std::vector<engine::Collider*> OverlapBox(const engine::Vector3& center, const engine::Vector3& halfExtents,
                                                    uint32_t layerMask);
+  /// The same into `out` (cleared first), for callers that keep a buffer from frame to frame.
+  static void OverlapBox(const engine::Vector3& center, const engine::Vector3& halfExtents, uint32_t layerMask,
+                         std::vector<engine::Collider*>& out);
   /// True if a ray hits anything within the distance.
   static bool HasObject(const engine::Vector3& center, const engine::Vector3& direction, float distance,
                         uint32_t layerMask);

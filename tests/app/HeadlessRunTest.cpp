@@ -55,7 +55,7 @@ nlohmann::json LastJsonLine(const std::string& out) {
 nlohmann::json WithoutMeasurements(nlohmann::json report) {
   // Wall-clock figures, and the allocations of whoever drives (the autopilot allocates, a script does not).
   for (const char* measured : {"simMsPerFrame", "simMsWorstFrame", "worstFrame", "simMsWorstPlayFrame",
-                               "worstPlayFrame", "allocsPerPlayFrame"})
+                               "worstPlayFrame", "allocsPerPlayFrame", "fps"})
     report.erase(measured);
   return report;
 }
@@ -73,6 +73,7 @@ TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
   EXPECT_EQ(ra["scene"], "Main");
   EXPECT_TRUE(ra["stateHash"].is_string());
   EXPECT_TRUE(ra["simMsPerFrame"].is_number());
+  EXPECT_FALSE(ra.contains("fps")) << "nothing was drawn";
   // Two seconds on the title of a new save: the tutorial waits, the wallet is the starting one.
   for (const auto& [key, value] : {std::pair<const char*, nlohmann::json>{"level", 0}, {"state", "Ignore"},
                                    {"score", 0}, {"gold", 0}, {"oil", 20}, {"runsStarted", 0}})
@@ -199,6 +200,10 @@ TEST(HeadlessRunTest, TheTutorialStopStandsTimeStillWhileHeldAndLiftingClearsThe
   const nlohmann::json run = LastJsonLine(r.out);
   EXPECT_EQ(run["levelsCleared"], 1) << run;
   EXPECT_EQ(run["crashes"], 0) << run;
+  // Five frames drawn for the screenshots, measured.
+  EXPECT_GT(run["fps"], 0.0) << run;
+  EXPECT_GT(run["drawCalls"], 1.0) << run;
+  EXPECT_GE(run["drawCallsMost"], run["drawCalls"]) << run;
   const Patch moving1 = ReadPatch(dir + "/f150.png"), moving2 = ReadPatch(dir + "/f200.png");
   const Patch frozen1 = ReadPatch(dir + "/f250.png"), frozen2 = ReadPatch(dir + "/f300.png");
   const Patch after = ReadPatch(dir + "/f560.png");

@@ -274,7 +274,10 @@ MeshGpu* Device::Mesh(const std::shared_ptr<const MeshData>& mesh) {
   m.version = mesh->version();
 
   const size_t n = mesh->vertices.size();
-  std::vector<float> data(n * kFloatsPerVertex);
+  // Trails are uploaded every frame: the staging lists keep their room.
+  static std::vector<float> data;
+  static std::vector<uint32_t> indices;
+  data.resize(n * kFloatsPerVertex);
   const bool hasNormals = mesh->normals.size() == n, hasUv = mesh->uv.size() == n, hasColors = mesh->colors.size() == n;
   for (size_t i = 0; i < n; ++i) {
     float* v = &data[i * kFloatsPerVertex];
@@ -285,7 +288,7 @@ MeshGpu* Device::Mesh(const std::shared_ptr<const MeshData>& mesh) {
     v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;
     v[6] = uv.x, v[7] = uv.y, v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
   }
-  std::vector<uint32_t> indices;
+  indices.clear();
   m.submeshes.clear();
   for (const auto& tris : mesh->submeshes) {
     uint32_t first = static_cast<uint32_t>(indices.size());
