@@ -28,6 +28,10 @@
 #include "game/stage/roundabout/Roundabout.h"
 #include "game/stage/roundabout/UpRoundabout.h"
 #include "game/traffic/Obstacle.h"
+#include "game/stage/billiards/BilliardsTrainRoad.h"
+#include "game/stage/sides/RailRoad.h"
+#include "game/stage/sides/TrainRoad.h"
+#include "game/traffic/CrossingAlarm.h"
 
 namespace bot {
 
@@ -67,6 +71,7 @@ Autopilot::Autopilot(engine::World&) {}
 
 void Autopilot::SceneUnloading() {
   tracks_.clear();
+  crossingWatch_.Clear();
   propTaken_ = false;
   nextActionFrame_ = engine::Time::frameCount() + kSettleFrames;
 }
@@ -231,6 +236,7 @@ void Autopilot::Drive() {
   };
   for (BaseFloor* f = mover ? mover->CurrentFloor() : nullptr; f && length < kLookAhead; f = f->NextFloor) {
     if (!f->gameObject()->activeInHierarchy()) break;
+    LookAtCrossing(f);
     if (auto* circle = dynamic_cast<Roundabout*>(f)) {
       // Round the island the car follows the circle's points, not the floor's ends.
       const auto& points = circle->WayPoints();
@@ -273,6 +279,7 @@ void Autopilot::Drive() {
     return;
   }
   See(seen_, pos, heading);
+  crossingWatch_.AddExpected(seen_, engine::Time::time());
   verdict_ = Decide(car, seen_);
   const int frame = engine::Time::frameCount();
   bool down = verdict_.finger == Finger::Down;
@@ -321,6 +328,27 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     (void)collider;
     out.push_back({t.center + t.velocity * (now - t.seenTime), t.halfExtents, t.velocity});
   }
+}
+
+void Autopilot::LookAtCrossing(BaseFloor* floor) {
+  const CrossingAlarm* alarm = nullptr;
+  engine::Vector3 center, along;
+  float reach = 0.0f;
+  if (auto* road = dynamic_cast<TrainRoad*>(floor)) {
+    auto* rail = dynamic_cast<RailRoad*>(road->MySide());
+    if (!rail) return;
+    alarm = rail->Alarm();
+    center = rail->MyWorldPos();
+    along = rail->transform()->right();
+    reach = floor->RoadLength();
+  } else if (auto* lane = dynamic_cast<BilliardsTrainRoad*>(floor)) {
+    alarm = lane->Alarm();
+    center = lane->MyWorldPos();
+    along = lane->Forward();
+    reach = 3.0f * static_cast<float>(lane->LaneLength());
+  }
+  if (!alarm || !alarm->gameObject()->activeInHierarchy() || !OnScreen(alarm->MyWorldPos())) return;
+  crossingWatch_.Look(alarm, center, along, reach, engine::Time::time());
 }
 
 Autopilot::Track& Autopilot::TrackOf(const engine::Collider* collider) {
