@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Time.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/KorvaneVibration.h"
 #include "game/core/TimeController.h"
@@ -63,6 +64,9 @@ void Train::OnNearMissAreaEnter(engine::Collider* other) {
 }
 
 void Train::OnCrashToPlayer(engine::Transform* playerTrans) {
+  // The train's own side of the contact is not told once its model stops touching: it stops
+  // here, and its crossing with it.
+  Crash(playerTrans);
   auto* body = playerTrans ? playerTrans->GetComponent<engine::Rigidbody>() : nullptr;
   const Vector3 forward = MyTrans()->forward();
   const Vector3 origin = MyWorldPos() + V3::up * kProbeHeight;
