@@ -15,8 +15,10 @@ const engine::Vector3 kRestScale(2.0f);
 const engine::Vector3 kPulseScale(2.5f);
 constexpr float kBarrierUp = -80.0f;
 constexpr float kBarrierMove = 0.4f;
-// The arm stays down while a train sent at the end of the warning crosses the road.
-constexpr float kBarrierHold = 2.4f;
+// The arm stays down and the lamps keep flashing while a train sent at the end of the warning
+// crosses the road, but they go out a moment before the next warning, so that it can be told.
+constexpr float kBarrierHold = 3.0f;
+constexpr float kDarkBeforeWarning = 0.2f;
 }  // namespace
 
 void CrossingAlarm::Awake() {
@@ -101,9 +103,16 @@ engine::Routine CrossingAlarm::AlarmRoutine() {
     ++trainsSent;
     if (trainRoad) trainRoad->SpawnTrain();
     ChangeScale(kPulseScale, kRestScale, 0.15f);
-    co_await engine::WaitForSeconds(std::min(duration, kBarrierHold));
+    const float hold = std::min(kBarrierHold, duration - kDarkBeforeWarning);
+    if (lamp) lamp->StartFrash();
+    float held = 0.0f;
+    for (; held + kFlashStep <= hold; held += kFlashStep) {
+      co_await engine::WaitForSeconds(kFlashStep);
+      if (lamp) lamp->Frash();
+    }
+    if (lamp) lamp->EndFrash();
     LowerBarrier(false);
-    if (duration > kBarrierHold) co_await engine::WaitForSeconds(duration - kBarrierHold);
+    co_await engine::WaitForSeconds(duration - held);
   }
 }
 

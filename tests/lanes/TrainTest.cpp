@@ -132,11 +132,29 @@ TEST_F(TrainTest, TheLampsFlashInTurnWhileTheAlarmWarnsAndAreOutBetweenWarnings)
   EXPECT_TRUE(barrierDownWhileLit);
   EXPECT_GT(maxScale, 2.2f);
   EXPECT_LE(maxScale, 2.5f + 1e-4f);
-  // Out once the train is on its way; the arm stays down while it crosses.
-  EXPECT_FALSE(lamp->IsLit(0) || lamp->IsLit(1));
+  // They flash on with the arm down while the train crosses, and are out a moment before the
+  // next warning.
   EXPECT_TRUE(alarm->IsBarrierDown());
-  Frames(60 * 2);
-  EXPECT_EQ(alarm->MyScale(), Vector3(2.0f));
+  int passFrames = 0, darkFrames = 0;
+  Vector3 restScale(0.0f);
+  for (int i = 0; i < 60 * 10 && alarm->TrainsSent() == 1; ++i) {
+    Frames(1);
+    const bool lit = lamp->IsLit(0) || lamp->IsLit(1);
+    EXPECT_FALSE(lamp->IsLit(0) && lamp->IsLit(1));
+    if (lit && darkFrames == 0) {
+      ++passFrames;
+      EXPECT_TRUE(alarm->IsBarrierDown());
+    }
+    if (!lit && passFrames > 0 && alarm->TrainsSent() == 1) {
+      ++darkFrames;
+      restScale = alarm->MyScale();
+    }
+    if (lit && darkFrames > 0) break;  // the next warning
+  }
+  const float hold = std::min(3.0f, alarm->Duration() - 0.2f);
+  EXPECT_NEAR(passFrames * kFrame, hold, 0.1f + 2.5f * kFrame);
+  EXPECT_GE(darkFrames * kFrame, 0.2f - 2.5f * kFrame);
+  EXPECT_EQ(restScale, Vector3(2.0f));
 }
 
 struct NearCase {

@@ -28,7 +28,8 @@ class ShippedLevels : public stage_testing::StageTest {
   static bool Buildable(LineType t) {
     return t == LineType::None || t == LineType::Building || t == LineType::Signal || t == LineType::Road ||
            t == LineType::Highway || t == LineType::Billiards || t == LineType::Bridge || t == LineType::RoundAbout ||
-           t == LineType::UpRoundAbout || t == LineType::ThreeLine || t == LineType::Horizontal;
+           t == LineType::UpRoundAbout || t == LineType::ThreeLine || t == LineType::Horizontal ||
+           t == LineType::Train || t == LineType::TrainBilliards;
   }
 };
 

@@ -298,10 +298,10 @@ def crossing_alarm(name, pos, path):
     a crossbuck, a bell and two lamps facing the oncoming car, with the barrier arm that it lowers
     across the road while it rings."""
     lamp_parts = []
-    for i, x in enumerate((-0.16, 0.16)):
-        lamp_parts.append(part(f"Housing{i}", "Cylinder", (x, 1.05, -0.02), (0.2, 0.04, 0.2), ALARM_BAND,
+    for i, x in enumerate((-0.19, 0.19)):
+        lamp_parts.append(part(f"Housing{i}", "Cylinder", (x, 1.05, -0.02), (0.28, 0.04, 0.28), ALARM_BAND,
                                rot=(90, 0, 0)))
-        lamp_parts.append({"name": f"Lamp{i}", "position": [x, 1.05, -0.05], "scale": [0.5, 1.0, 1.0],
+        lamp_parts.append({"name": f"Lamp{i}", "position": [x, 1.05, -0.05], "scale": [0.8, 1.6, 1.0],
                            "components": [{"type": "SpriteRenderer", "sprite": "Traffic/Sprites/Lamp",
                                            "color": LAMP_RED}]})
     arm = [box(f"Arm{i}", -1.75 + i * 0.35, -0.03, -0.03, -1.75 + (i + 1) * 0.35, 0.03, 0.03,
@@ -311,7 +311,7 @@ def crossing_alarm(name, pos, path):
         box("Foot", -0.1, 0.0, -0.1, 0.1, 0.06, 0.1, ALARM_BAND),
         box("CrossA", -0.4, 1.34, -0.03, 0.4, 1.42, 0.0, ALARM_POST, rot=(0, 0, 30)),
         box("CrossB", -0.4, 1.34, -0.03, 0.4, 1.42, 0.0, ALARM_POST, rot=(0, 0, -30)),
-        box("LampBar", -0.3, 1.02, 0.0, 0.3, 1.08, 0.03, ALARM_BAND),
+        box("LampBar", -0.36, 1.02, 0.0, 0.36, 1.08, 0.03, ALARM_BAND),
         part("Bell", "Sphere", (0, 1.56, 0), (0.14, 0.1, 0.14), ALARM_BAND),
         group("Lamps", lamp_parts, pos=(0, 0, 0)),
         group("Barrier", arm + [box("Counterweight", 0.05, -0.06, -0.05, 0.25, 0.06, 0.05, ALARM_BAND)],
