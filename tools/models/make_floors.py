@@ -293,7 +293,7 @@ def lane_rails(length, step=1.2):
     return out
 
 
-def crossing_alarm(name, pos, path):
+def crossing_alarm(name, pos, path, barrier=True):
     """A crossing post at half its size (the alarm stands at twice its scale and pulses): a pole,
     a crossbuck, a bell and two lamps facing the oncoming car, with the barrier arm that it lowers
     across the road while it rings."""
@@ -314,11 +314,14 @@ def crossing_alarm(name, pos, path):
         box("LampBar", -0.36, 1.02, 0.0, 0.36, 1.08, 0.03, ALARM_BAND),
         part("Bell", "Sphere", (0, 1.56, 0), (0.14, 0.1, 0.14), ALARM_BAND),
         group("Lamps", lamp_parts, pos=(0, 0, 0)),
-        group("Barrier", arm + [box("Counterweight", 0.05, -0.06, -0.05, 0.25, 0.06, 0.05, ALARM_BAND)],
-              pos=(-0.1, 0.45, -0.1)),
     ]
     comp = {"type": "CrossingAlarm", "alartSound": "Sound/crossing_bell", "trainSound": "Sound/train",
-            "maxDuration": 7.0, "barrier": path + "/Barrier"}
+            "maxDuration": 7.0}
+    if barrier:
+        # A lane's trains run along the car's own way: no arm could close it.
+        children.append(group("Barrier", arm + [box("Counterweight", 0.05, -0.06, -0.05, 0.25, 0.06, 0.05,
+                                                    ALARM_BAND)], pos=(-0.1, 0.45, -0.1)))
+        comp["barrier"] = path + "/Barrier"
     obj = group(name, children, pos=pos)
     obj["scale"] = [2, 2, 2]
     obj["components"] = [comp]
@@ -349,7 +352,7 @@ def billiards_train_road():
     """A lane laid on a railway: the street is the lane's road with rails down its middle, and the
     crossing alarm stands beside the lane's start."""
     marks = group("Marks", edge_lines(STREET_LENGTH, 1.5) + lane_rails(STREET_LENGTH))
-    alarm = crossing_alarm("Alarm", (2.3, ROAD_TOP, -7.0), "Alarm")
+    alarm = crossing_alarm("Alarm", (2.3, ROAD_TOP, -7.0), "Alarm", barrier=False)
     comp = {"type": "BilliardsTrainRoad", "sideType": "Ground", "centerFloor": "Street", "streetMarks": "Marks",
             "streetLength": STREET_LENGTH, "startTurnaroundPoint": "StartPoint", "endTurnaroundPoint": "EndPoint"}
     return {"name": "BilliardsTrainRoad", "layer": "Floor", "components": [comp],
