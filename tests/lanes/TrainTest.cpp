@@ -3,10 +3,13 @@
 
 #include <cmath>
 
+#include "engine/core/LayerMask.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/TimeController.h"
 #include "game/stage/billiards/BilliardsTrainRoad.h"
+#include "game/stage/scenery/TrafficSignal.h"
 #include "game/stage/sides/RailRoad.h"
 #include "game/stage/sides/TrainRoad.h"
 #include "game/traffic/CrossingAlarm.h"
@@ -369,6 +372,25 @@ TEST_F(TrainTest, AGentleCrossingWaitsLongerAndAPooledOneForgetsIt) {
   ASSERT_NE(side, nullptr);
   EXPECT_FLOAT_EQ(side->Alarm()->MaxDuration(), 7.0f);
   EXPECT_TRUE(side->Alarm()->IsRunning());
+}
+
+TEST_F(TrainTest, ATrafficSignalWearsTheSchemesModelThatNothingStopsAgainst) {
+  Build(Around(F(LineType::None)), false);
+  engine::Transform* signal = Korvane::SpawnerManager::Instance()->Spawn(Korvane::SpawnerType::TrafficSignal);
+  ASSERT_NE(signal, nullptr);
+  ASSERT_NE(signal->GetComponent<TrafficSignal>(), nullptr);
+  engine::Transform* model = signal->Find("Model");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->gameObject()->layer(), engine::LayerMask::NameToLayer("Obstacle"));
+  EXPECT_FALSE(model->gameObject()->CompareTag("Obstacle"));
+  ASSERT_NE(model->GetComponent<Korvane::MapModel>(), nullptr);
+  auto* box = model->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isTrigger());
+  // Fitted round the pole and its lamp head.
+  EXPECT_GT(box->size().y, 3.0f);
+  EXPECT_LT(box->size().x, 1.0f);
+  EXPECT_GT(model->childCount(), 0);
 }
 
 }  // namespace
