@@ -319,6 +319,7 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     }
     t.center = b.center;
     t.halfExtents = b.extents;
+    if (known) crossingWatch_.SeeTrain(t.center, t.halfExtents, t.velocity);
     t.seenTime = now;
     t.seenFrame = frame;
   }

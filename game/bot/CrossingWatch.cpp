@@ -30,6 +30,11 @@ void CrossingWatch::Look(const CrossingAlarm* alarm, const engine::Vector3& rail
     // Found already flashing: the warning may be nearly over.
     if (lit) c->starts[0] = now - kWarning;
     c->lit = lit;
+  } else if (glm::length(c->center - railCenter) > 0.5f) {
+    // The same alarm laid again further on: a new crossing.
+    *c = Crossing{};
+    c->alarm = alarm;
+    if (lit) c->starts[0] = now - kWarning;
   } else if (lit && !c->lit) {
     c->starts[1] = c->starts[0];
     c->starts[0] = now - kLookGap;
@@ -38,6 +43,21 @@ void CrossingWatch::Look(const CrossingAlarm* alarm, const engine::Vector3& rail
   c->center = railCenter;
   c->along = glm::normalize(engine::Vector3(along.x, 0.0f, along.z));
   c->reach = reach;
+}
+
+void CrossingWatch::SeeTrain(const engine::Vector3& center, const engine::Vector3& halfExtents,
+                             const engine::Vector3& velocity) {
+  // Nothing else on the road is half as long as a train, nor as quick along its rails.
+  if (std::max(halfExtents.x, halfExtents.z) < kTrainHalfLength * 0.5f) return;
+  const engine::Vector3 flat(velocity.x, 0.0f, velocity.z);
+  const float speed = glm::length(flat);
+  if (speed < kTrainSpeed * 0.5f) return;
+  for (Crossing& c : crossings_) {
+    const engine::Vector3 d(center.x - c.center.x, 0.0f, center.z - c.center.z);
+    const float along = glm::dot(d, c.along);
+    if (glm::length(d - c.along * along) > 2.0f || std::abs(glm::dot(flat, c.along)) < 0.9f * speed) continue;
+    c.side = glm::dot(flat, c.along) < 0.0f ? 1.0f : -1.0f;
+  }
 }
 
 void CrossingWatch::AddExpected(std::vector<SeenVehicle>& out, float now) const {
@@ -51,6 +71,7 @@ void CrossingWatch::AddExpected(std::vector<SeenVehicle>& out, float now) const 
       const float travelled = kTrainSpeed * run;
       if (travelled > c.reach + kTrainHalfLength + 4.0f) continue;
       for (float side : {1.0f, -1.0f}) {
+        if (c.side != 0.0f && side != c.side) continue;
         const float middle = side * (c.reach - travelled);
         const engine::Vector3 velocity = -c.along * side * kTrainSpeed;
         for (int i = 0; i < kPieces; ++i) {

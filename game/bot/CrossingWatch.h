@@ -26,6 +26,9 @@ class CrossingWatch {
   /// come in `reach` from it.
   void Look(const CrossingAlarm* alarm, const engine::Vector3& railCenter, const engine::Vector3& along, float reach,
             float now);
+  /// A long, fast vehicle seen running along a crossing's rails shows the end its trains come
+  /// from (a railway or lane sends all of them from one end).
+  void SeeTrain(const engine::Vector3& center, const engine::Vector3& halfExtents, const engine::Vector3& velocity);
   /// The trains expected at the crossings seen, as vehicles (each cut into short pieces, so that
   /// a train on a slanted track covers no more than the track).
   void AddExpected(std::vector<SeenVehicle>& out, float now) const;
@@ -37,6 +40,8 @@ class CrossingWatch {
     engine::Vector3 along{1.0f, 0.0f, 0.0f};
     float reach = 40.0f;
     bool lit = false;
+    // +1: trains come in from the far end along `along`, -1: from the near end, 0: not seen yet.
+    float side = 0.0f;
     // When the lamps last lit, and the time before (a train from then may still be passing).
     float starts[2] = {-1e9f, -1e9f};
   };

@@ -113,4 +113,39 @@ TEST_F(CrossingWatchTest, ATrainIsReckonedFromBothEndsAndInPiecesAlongTheRails) 
   EXPECT_EQ(seen.size(), 36u);
 }
 
+TEST_F(CrossingWatchTest, ATrainSeenOnTheRailsShowsWhichEndTheRestComeFrom) {
+  Look(-1.0f);
+  lamp->StartFrash();
+  Look(0.0f);
+  const Vector3 trainHalf(16.0f, 0.9f, 0.7f);
+  struct Case {
+    std::string name;
+    Vector3 center, half, velocity;
+    size_t pieces;
+    float fromX;  // the side they come from; 0 for both
+  };
+  const std::vector<Case> cases = {
+      {"a car crossing the rails", {-10, 0.5f, kRailZ}, {1.0f, 0.5f, 0.5f}, {20, 0, 0}, 18u, 0.0f},
+      {"a slow long vehicle", {-10, 0.5f, kRailZ}, trainHalf, {5, 0, 0}, 18u, 0.0f},
+      {"a train on other rails", {-10, 0.5f, kRailZ + 6}, trainHalf, {20, 0, 0}, 18u, 0.0f},
+      {"a train running toward +x", {-10, 0.5f, kRailZ}, trainHalf, {20, 0, 0}, 9u, -1.0f},
+      {"then one running toward -x", {10, 0.5f, kRailZ}, trainHalf, {-20, 0, 0}, 9u, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    watch.SeeTrain(c.center, c.half, c.velocity);
+    std::vector<SeenVehicle> seen;
+    watch.AddExpected(seen, 0.5f);
+    EXPECT_EQ(seen.size(), c.pieces);
+    if (c.fromX != 0.0f) {
+      for (const SeenVehicle& v : seen) EXPECT_GT(v.center.x * c.fromX, 0.0f);
+    }
+  }
+  // The alarm laid again at another crossing knows nothing of this one.
+  watch.Look(alarm, {0, 0, kRailZ + 90}, {1, 0, 0}, 40.0f, 1.0f);
+  std::vector<SeenVehicle> seen;
+  watch.AddExpected(seen, 1.0f);
+  EXPECT_EQ(seen.size(), 18u);
+}
+
 }  // namespace

@@ -69,14 +69,15 @@ SPECIALS.update({
 
 
 def train_params(kind, level, gentle, rng):
-    """A crossing's longest pause between trains (seconds); a train lane's angle, length and way
-    (0: trains come up from behind the lane's start, 1: toward it from beyond its end)."""
+    """A crossing's longest pause between trains (seconds); a train lane's angle, length and way.
+    Lane trains always come up from behind the car (0): one running at it down the lane sweeps the
+    whole lane within moments of its warning, which the shorter pauses leave no time to cross."""
     late = max(0.0, min(1.0, (level - 20) / 80))
     if kind == "Train":
         return (12, 0, 0.0) if gentle else (round(lerp(10, 7, late)), 0, 0.0)
     if gentle:
-        return 30, 12, 1.0
-    return rng.choice((-1, 1)) * rng.randint(25, 35), rng.randint(12, 14), float(rng.choice((0, 1)))
+        return 30, 12, 0.0
+    return rng.choice((-1, 1)) * rng.randint(25, 35), rng.randint(12, 14), 0.0
 
 
 GIMMICK = "Collectable/Gimmick/"
