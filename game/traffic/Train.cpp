@@ -67,6 +67,8 @@ void Train::OnCrashToPlayer(engine::Transform* playerTrans) {
   // The train's own side of the contact is not told once its model stops touching: it stops
   // here, and its crossing with it.
   Crash(playerTrans);
+  // Left across the road it would bar the way after a continue, which clears traffic only.
+  SetModelLayer(OBSTACLE_LAYER);
   auto* body = playerTrans ? playerTrans->GetComponent<engine::Rigidbody>() : nullptr;
   const Vector3 forward = MyTrans()->forward();
   const Vector3 origin = MyWorldPos() + V3::up * kProbeHeight;

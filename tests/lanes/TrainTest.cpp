@@ -348,6 +348,8 @@ TEST_F(TrainTest, ATrainRunningIntoTheCarOnTheRailsEndsTheRunAndSilencesTheCross
   auto trains = TrainsOf(road);
   ASSERT_EQ(trains.size(), 1u);
   EXPECT_EQ(trains[0]->LastHit(), Train::Hit::HeadOn);
+  // Still traffic, so that a continue takes it off the crossing.
+  EXPECT_EQ(trains[0]->MyMapModel()->gameObject()->layer(), engine::LayerMask::NameToLayer("Obstacle"));
   const Vector3 stoppedAt = trains[0]->MyWorldPos();
   const int sentBefore = alarm->TrainsSent();
   Frames(60 * 10);
