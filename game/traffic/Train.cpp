@@ -42,7 +42,12 @@ void Train::Awake() {
 void Train::OnActivate() {
   BaseCar::OnActivate();
   lastHit = Hit::None;
-  if (rb) rb->setUseGravity(false);
+  if (rb) {
+    rb->setUseGravity(false);
+    // Driven along its rails and pushed by nothing: the scenery it sweeps past is none of its
+    // business.
+    rb->setIsKinematic(true);
+  }
 }
 
 void Train::OnCollisionEnter(const engine::Collision& collision) {
