@@ -28,6 +28,10 @@
 #include "game/stage/roundabout/Roundabout.h"
 #include "game/stage/roundabout/UpRoundabout.h"
 #include "game/traffic/Obstacle.h"
+#include "game/stage/billiards/BilliardsTrainRoad.h"
+#include "game/stage/sides/RailRoad.h"
+#include "game/stage/sides/TrainRoad.h"
+#include "game/traffic/CrossingAlarm.h"
 
 namespace bot {
 
@@ -69,6 +73,7 @@ Autopilot::Autopilot(engine::World&) {}
 void Autopilot::SceneUnloading() {
   tracks_.clear();
   bridges_.Clear();
+  crossingWatch_.Clear();
   propTaken_ = false;
   nextActionFrame_ = engine::Time::frameCount() + kSettleFrames;
 }
@@ -233,6 +238,7 @@ void Autopilot::Drive() {
   };
   for (BaseFloor* f = mover ? mover->CurrentFloor() : nullptr; f && length < kLookAhead; f = f->NextFloor) {
     if (!f->gameObject()->activeInHierarchy()) break;
+    LookAtCrossing(f);
     if (auto* circle = dynamic_cast<Roundabout*>(f)) {
       // Round the island the car follows the circle's points, not the floor's ends.
       const auto& points = circle->WayPoints();
@@ -275,6 +281,7 @@ void Autopilot::Drive() {
     return;
   }
   See(seen_, pos, heading);
+  crossingWatch_.AddExpected(seen_, engine::Time::time());
   verdict_ = Decide(car, seen_);
   // A raised drawbridge is a wall: stop short of it, whatever the traffic says.
   const float wall = bridges_.Closed(mover ? mover->CurrentFloor() : nullptr, pos, heading, car, engine::Time::time());
@@ -320,6 +327,7 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     }
     t.center = b.center;
     t.halfExtents = b.extents;
+    if (known) crossingWatch_.SeeTrain(t.center, t.halfExtents, t.velocity);
     t.seenTime = now;
     t.seenFrame = frame;
   }
@@ -329,6 +337,27 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     (void)collider;
     out.push_back({t.center + t.velocity * (now - t.seenTime), t.halfExtents, t.velocity});
   }
+}
+
+void Autopilot::LookAtCrossing(BaseFloor* floor) {
+  const CrossingAlarm* alarm = nullptr;
+  engine::Vector3 center, along;
+  float reach = 0.0f;
+  if (auto* road = dynamic_cast<TrainRoad*>(floor)) {
+    auto* rail = dynamic_cast<RailRoad*>(road->MySide());
+    if (!rail) return;
+    alarm = rail->Alarm();
+    center = rail->MyWorldPos();
+    along = rail->transform()->right();
+    reach = floor->RoadLength();
+  } else if (auto* lane = dynamic_cast<BilliardsTrainRoad*>(floor)) {
+    alarm = lane->Alarm();
+    center = lane->MyWorldPos();
+    along = lane->Forward();
+    reach = 3.0f * static_cast<float>(lane->LaneLength());
+  }
+  if (!alarm || !alarm->gameObject()->activeInHierarchy() || !OnScreen(alarm->MyWorldPos())) return;
+  crossingWatch_.Look(alarm, center, along, reach, engine::Time::time());
 }
 
 Autopilot::Track& Autopilot::TrackOf(const engine::Collider* collider) {

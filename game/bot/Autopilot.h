@@ -11,11 +11,13 @@
 #include "engine/core/Math.h"
 #include "engine/scene/World.h"
 #include "game/bot/BridgeWatch.h"
+#include "game/bot/CrossingWatch.h"
 #include "game/bot/DrivePlanner.h"
 
 namespace engine {
 class Collider;
 }
+class BaseFloor;
 
 namespace bot {
 
@@ -55,6 +57,8 @@ class Autopilot : public engine::WorldSystem {
     int seenFrame = 0;
   };
   Track& TrackOf(const engine::Collider* collider);
+  /// Looks at the crossing alarm of a train floor or lane in sight.
+  void LookAtCrossing(BaseFloor* floor);
 
   // A flat list: a few dozen vehicles at most, and its room is kept from frame to frame.
   std::vector<std::pair<const engine::Collider*, Track>> tracks_;
@@ -71,6 +75,7 @@ class Autopilot : public engine::WorldSystem {
   int taps_ = 0;
   bool propTaken_ = false;  // one prop a level is enough
   BridgeWatch bridges_;
+  CrossingWatch crossingWatch_;
 };
 
 }  // namespace bot

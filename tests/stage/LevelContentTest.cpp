@@ -29,7 +29,8 @@ class ShippedLevels : public stage_testing::StageTest {
     return t == LineType::None || t == LineType::Building || t == LineType::Signal || t == LineType::Road ||
            t == LineType::Highway || t == LineType::Billiards || t == LineType::Bridge || t == LineType::RoundAbout ||
            t == LineType::UpRoundAbout || t == LineType::ThreeLine || t == LineType::Horizontal ||
-           t == LineType::River || t == LineType::MovableBridge || t == LineType::Cliff;
+           t == LineType::River || t == LineType::MovableBridge || t == LineType::Cliff ||
+           t == LineType::Train || t == LineType::TrainBilliards;
   }
 };
 

@@ -84,6 +84,26 @@ def open_water(kinds, slope, heading, step, params):
         out[3] += [CLIFF_STEP if kind == "Cliff" else step[i]] * len(block)
         out[4] += [None if water else params[i]] * len(block)
     return out
+# Level crossings: a railway across the road, and a lane laid on a railway whose trains run along
+# the lane itself.
+TRAIN_KINDS = ("Train", "TrainBilliards")
+SPECIALS.update({
+    "Train": {"first": 20, "before": 2, "after": 2},
+    "TrainBilliards": {"first": 24, "before": 6, "after": 4},
+})
+
+
+def train_params(kind, level, gentle, rng):
+    """A crossing's longest pause between trains (seconds); a train lane's angle, length and way.
+    Lane trains always come up from behind the car (0): one running at it down the lane sweeps the
+    whole lane within moments of its warning, which the shorter pauses leave no time to cross."""
+    late = max(0.0, min(1.0, (level - 20) / 80))
+    if kind == "Train":
+        return (12, 0, 0.0) if gentle else (round(lerp(10, 7, late)), 0, 0.0)
+    if gentle:
+        return 30, 12, 0.0
+    return rng.choice((-1, 1)) * rng.randint(25, 35), rng.randint(12, 14), 0.0
+
 
 GIMMICK = "Collectable/Gimmick/"
 # Rows laid over the road from a plain floor; each reaches this many floors ahead of it.
@@ -221,6 +241,8 @@ def place_features(curve, floors, rng):
 def special_params(kind, level, gentle, rng):
     """freeParam1-3 of a special floor: a lane's angle, length and traffic speed rate; a circle's
     entry and exit turns and traffic speed rate. The first of each kind is the gentle form."""
+    if kind in TRAIN_KINDS:
+        return train_params(kind, level, gentle, rng)
     late = max(0.0, min(1.0, (level - 20) / 80))
     if kind in ("Billiards", "Bridge"):
         if gentle:
@@ -259,7 +281,7 @@ def floors_long(kind, free):
     """How many ordinary floors' depth a special floor covers beyond its own."""
     if kind == "RoundAbout":
         return 14  # the circle and its two approaches
-    if kind in ("Billiards", "Bridge", "ThreeLine", "Horizontal"):
+    if kind in ("Billiards", "Bridge", "ThreeLine", "Horizontal", "TrainBilliards"):
         return round(free[1] * math.cos(math.radians(free[0])) / 3)
     return 0
 
@@ -312,6 +334,9 @@ def place_specials(level, kinds, slope, heading, step, rng):
         if (kind in ("Billiards", "Bridge") and free[2] > 0) or kind == "ThreeLine":
             # The lane's cars come out a lane length behind its start: no street may cross there.
             rule["before"] = max(rule["before"], math.ceil((free[1] * math.cos(math.radians(free[0])) + 8) / 3))
+        if kind == "TrainBilliards":
+            # The trains come out 2.5 lane lengths behind the lane's middle.
+            rule["before"] = max(rule["before"], math.ceil((2.5 * free[1] * math.cos(math.radians(free[0])) + 4) / 3))
         n = len(kinds)
         spots = [i for i in range(2, n - 1)
                  if not any(slope[j] or heading[j] or step[j] for j in (i - 1, i))

@@ -259,6 +259,122 @@ def up_roundabout():
     return floor
 
 
+# ---------------------------------------------------------------- railways and level crossings
+
+BALLAST = "#FFFFFF"     # the scheme's stone colour
+SLEEPER = "#7A5236"
+STEEL = "#B8BEC8"
+ALARM_POST = "#F4F4F4"
+ALARM_BAND = "#1E1F24"
+LAMP_RED = "#FF3B30"
+RAIL_GAUGE = 1.1        # the train's wheels stand 0.55 either side of its middle
+RAILWAY_LENGTH = 84.0   # trains come out a road length to one side and leave as far on the other
+
+
+def rails(length, y=ROAD_TOP, sleepers=True, step=1.0):
+    """Two rails along x with sleepers under them, flush with the road so that cars roll over."""
+    out = [box(f"Rail{side}", -length / 2, y + 0.002, z - 0.05, length / 2, y + 0.03, z + 0.05, STEEL)
+           for side, z in (("Near", -RAIL_GAUGE / 2), ("Far", RAIL_GAUGE / 2))]
+    if sleepers:
+        n = int(length // step)
+        for i in range(n):
+            x = -length / 2 + (i + 0.5) * step
+            out.append(box(f"Sleeper{i}", x - 0.14, y - 0.004, -0.8, x + 0.14, y + 0.002, 0.8, SLEEPER))
+    return out
+
+
+def lane_rails(length, step=1.2):
+    """The same along the lane's z, for the lane whose street the trains share."""
+    out = [box(f"Rail{side}", x - 0.05, ROAD_TOP + 0.002, -length / 2, x + 0.05, ROAD_TOP + 0.03, length / 2, STEEL)
+           for side, x in (("L", -RAIL_GAUGE / 2), ("R", RAIL_GAUGE / 2))]
+    n = int(length // step)
+    for i in range(n):
+        z = -length / 2 + (i + 0.5) * step
+        out.append(box(f"Sleeper{i}", -0.8, ROAD_TOP + 0.001, z - 0.14, 0.8, ROAD_TOP + 0.005, z + 0.14, SLEEPER))
+    return out
+
+
+def crossing_alarm(name, pos, path, barrier=True):
+    """A crossing post at half its size (the alarm stands at twice its scale and pulses): a pole,
+    a crossbuck, a bell and two lamps facing the oncoming car, with the barrier arm that it lowers
+    across the road while it rings."""
+    lamp_parts = []
+    for i, x in enumerate((-0.19, 0.19)):
+        lamp_parts.append(part(f"Housing{i}", "Cylinder", (x, 1.05, -0.02), (0.28, 0.04, 0.28), ALARM_BAND,
+                               rot=(90, 0, 0)))
+        lamp_parts.append({"name": f"Lamp{i}", "position": [x, 1.05, -0.05], "scale": [0.8, 1.6, 1.0],
+                           "components": [{"type": "SpriteRenderer", "sprite": "Traffic/Sprites/Lamp",
+                                           "color": LAMP_RED}]})
+    arm = [box(f"Arm{i}", -1.75 + i * 0.35, -0.03, -0.03, -1.75 + (i + 1) * 0.35, 0.03, 0.03,
+               LAMP_RED if i % 2 == 0 else ALARM_POST) for i in range(5)]
+    children = [
+        part("Pole", "Cylinder", (0, 0.7, 0), (0.07, 1.4, 0.07), ALARM_POST),
+        box("Foot", -0.1, 0.0, -0.1, 0.1, 0.06, 0.1, ALARM_BAND),
+        box("CrossA", -0.4, 1.34, -0.03, 0.4, 1.42, 0.0, ALARM_POST, rot=(0, 0, 30)),
+        box("CrossB", -0.4, 1.34, -0.03, 0.4, 1.42, 0.0, ALARM_POST, rot=(0, 0, -30)),
+        box("LampBar", -0.36, 1.02, 0.0, 0.36, 1.08, 0.03, ALARM_BAND),
+        part("Bell", "Sphere", (0, 1.56, 0), (0.14, 0.1, 0.14), ALARM_BAND),
+        group("Lamps", lamp_parts, pos=(0, 0, 0)),
+    ]
+    comp = {"type": "CrossingAlarm", "alartSound": "Sound/crossing_bell", "trainSound": "Sound/train",
+            "maxDuration": 7.0}
+    if barrier:
+        # A lane's trains run along the car's own way: no arm could close it.
+        children.append(group("Barrier", arm + [box("Counterweight", 0.05, -0.06, -0.05, 0.25, 0.06, 0.05,
+                                                    ALARM_BAND)], pos=(-0.1, 0.45, -0.1)))
+        comp["barrier"] = path + "/Barrier"
+    obj = group(name, children, pos=pos)
+    obj["scale"] = [2, 2, 2]
+    obj["components"] = [comp]
+    obj["children"][6]["components"] = [{"type": "Lamp"}]
+    return obj
+
+
+def rail_road():
+    """The railway across a train floor, laid beside it like a street: a bed of ballast the whole
+    floor deep, sleepers and rails, and the crossing alarm at the near right corner."""
+    bed = {"name": "Ballast", "position": [0, round(ROAD_TOP - 0.03, 4), 0], "scale": [RAILWAY_LENGTH, 0.04, 3.0],
+           "components": [{"type": "MeshFilter", "primitive": "Cube"},
+                          {"type": "MeshRenderer", "color": BALLAST}]}
+    ground = {"name": "RailBed", "tag": "PlayerRoad", "layer": "PlayerRoad", "position": [0, -0.054, 0],
+              "components": [{"type": "BoxCollider", "size": [RAILWAY_LENGTH, 0.1, 3]}]}
+    children = [bed, ground, group("Track", rails(RAILWAY_LENGTH)), crossing_alarm("Alarm", (2.3, ROAD_TOP, -1.3), "Alarm")]
+    return {"name": "RailRoad", "components": [{"type": "RailRoad", "bed": "Ballast"}], "children": children}
+
+
+def train_road():
+    """The player's road over the crossing; the floor lays its railway as its side piece."""
+    return {"name": "TrainRoad", "layer": "Floor",
+            "components": [{"type": "TrainRoad", "sideType": "Train", "centerFloor": "Model"}],
+            "children": [road_slab("Model", 3.2, 3.0)]}
+
+
+def billiards_train_road():
+    """A lane laid on a railway: the street is the lane's road with rails down its middle, and the
+    crossing alarm stands beside the lane's start."""
+    marks = group("Marks", edge_lines(STREET_LENGTH, 1.5) + lane_rails(STREET_LENGTH))
+    alarm = crossing_alarm("Alarm", (2.3, ROAD_TOP, -7.0), "Alarm", barrier=False)
+    comp = {"type": "BilliardsTrainRoad", "sideType": "Ground", "centerFloor": "Street", "streetMarks": "Marks",
+            "streetLength": STREET_LENGTH, "startTurnaroundPoint": "StartPoint", "endTurnaroundPoint": "EndPoint"}
+    return {"name": "BilliardsTrainRoad", "layer": "Floor", "components": [comp],
+            "children": [road_slab("Street", 3.2, STREET_LENGTH), marks] + turn_points() + [alarm]}
+
+
+def train_vehicle():
+    """The pooled train: the model is built from Model/Traffic/Train when the pool makes it."""
+    return {"name": "Train", "tag": "Obstacle", "layer": "Obstacle",
+            "components": [{"type": "Train", "speed": 20, "modelPath": "Model/Traffic/Train",
+                            "hornSound": "Sound/train_horn", "trainSound": "Sound/train"},
+                           {"type": "Rigidbody", "mass": 60.0, "angularDrag": 0.5, "constraints": 112}]}
+
+
+def build_trains(root):
+    write(root, "Stage/Floor/TrainRoad", train_road())
+    write(root, "Stage/Side/RailRoad", rail_road())
+    write(root, "Stage/Floor/BilliardsTrainRoad", billiards_train_road())
+    write(root, "Traffic/Vehicle/Train", train_vehicle())
+
+
 def build(root):
     write(root, "Stage/Floor/BilliardsRoad", lane_floor("BilliardsRoad", "BilliardsCarRoad"))
     write(root, "Stage/Floor/Bridge", bridge())
@@ -268,6 +384,7 @@ def build(root):
     write(root, "Stage/Floor/UpRoundabout", up_roundabout())
     write(root, "Stage/Side/HighRoundabout", high_roundabout())
     make_water.build(root, write)
+    build_trains(root)
 
 
 def check(root):
