@@ -40,6 +40,7 @@ int RunHeadless(const Options& options) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
+      if (playing) NoteDriveFrame();
       if (!TakeScreenshots(world, options, engine::Time::frameCount(), display)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;

@@ -35,6 +35,8 @@ struct RunStats {
 
 /// A run under way on an unchanged scene: the frames steady play is made of.
 bool InSteadyPlay();
+/// Counts a frame of driving for the level under way.
+void NoteDriveFrame();
 
 /// One line of JSON with the run's figures; keys in a fixed order.
 std::string BuildReport(const RunStats& stats, const engine::World& world);

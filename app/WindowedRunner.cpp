@@ -68,6 +68,7 @@ int RunWindowed(const Options& options) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
+      if (playing) NoteDriveFrame();
       if (!TakeScreenshots(world, options, engine::Time::frameCount(), unused)) status = 1;
       display->Present();
       if (options.frames && engine::Time::frameCount() >= *options.frames) break;

@@ -107,15 +107,17 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
   EXPECT_EQ(later["levelsCleared"], 0);
 }
 
-// A recorded tour of the windows: from the title into play, a crash and a revive through a
-// rewarded video, a second crash and a restart, then levels cleared with next level pressed and
-// the mystery award's free draw taken at the fifth.
+// A recorded tour of the windows: from the title into play, levels cleared with next level
+// pressed and the mystery award's free draw taken at the fifth, crashes revived through a
+// rewarded video, and a level crashed twice and restarted.
 // Recorded by the autopilot; a change to how the game plays needs a new recording:
 //   crossway --headless --bot --record tests/app/data/window_tour.json --seed 10
-//            --clock 2026-12-22T10:00:00Z --frames 14000 --data-dir <fresh folder>
+//            --clock 2026-12-22T10:00:00Z --frames 30000 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 10 --clock 2026-12-22T10:00:00Z "
-                     "--frames 14000 --report --data-dir " + DataDir() + "/tour");
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA
+                     "/window_tour.json --seed 10 --clock 2026-12-22T10:00:00Z "
+                     "--frames 30000 --report --data-dir " +
+                     DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
   ASSERT_TRUE(tour.is_object()) << r.out;
