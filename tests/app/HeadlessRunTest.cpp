@@ -131,6 +131,18 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIMysteryAward",
                                                    "UI/UIOpenBox", "UI/UIProp", "UI/UIContinue"}))
       << "each window once, in order of first opening";
+  // The run's time level by level adds up to the run's tally.
+  int crashes = 0, cleared = 0, restarts = 0;
+  for (const auto& level : tour["levels"]) {
+    crashes += level["crashes"].get<int>();
+    cleared += level["cleared"].get<bool>() ? 1 : 0;
+    restarts += level["restarts"].get<int>();
+    EXPECT_LE(level["driveFrames"], level["frames"]) << level;
+    EXPECT_EQ(level["crashesAt"].size(), level["crashes"].get<size_t>()) << level;
+  }
+  EXPECT_EQ(crashes, tour["crashes"]);
+  EXPECT_EQ(cleared, tour["levelsCleared"]);
+  EXPECT_EQ(restarts, tour["restarts"]);
 }
 
 // A level failed three times: its guide points at the prop button, the prop window opens from it
