@@ -42,6 +42,7 @@ int RunHeadless(const Options& options) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
+      if (playing) NoteDriveFrame();
       if (!QueuedScreenshotsWritten(world)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;

@@ -5,6 +5,7 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/StateHash.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/flow/GameManager.h"
@@ -26,7 +27,24 @@ bool InSteadyPlay() {
   return game && game->IsPlayingGame() && player && player->MyState() == Korvane::ActorState::State::Operational;
 }
 
+void NoteDriveFrame() {
+  auto& levels = RunTally::Current().levels;
+  if (!levels.empty() && levels.back().endFrame < 0) ++levels.back().driveFrames;
+}
+
 namespace {
+
+// Each crash as [floor index, line type].
+nlohmann::ordered_json CrashFloors(const LevelStint& s) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto& [floor, type] : s.crashFloors) {
+    const char* name = "?";
+    for (const auto& n : engine::EnumNames<LineType>::values)
+      if (static_cast<int>(n.value) == type) name = n.name;
+    out.push_back({floor, name});
+  }
+  return out;
+}
 
 const char* StateName(Korvane::ActorState::State s) {
   switch (s) {
@@ -65,6 +83,18 @@ void AddPlayFigures(nlohmann::ordered_json& j) {
   j["continues"] = tally.continues;
   j["restarts"] = tally.restarts;
   j["oilSpent"] = tally.oilSpent;
+  // Where the run's time went, level by level: frames from the first start to the clear.
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (const LevelStint& s : tally.levels)
+    levels.push_back({{"level", s.level},
+                      {"cleared", s.endFrame >= 0},
+                      {"frames", (s.endFrame >= 0 ? s.endFrame : engine::Time::frameCount()) - s.startFrame},
+                      {"driveFrames", s.driveFrames},
+                      {"crashes", s.crashes},
+                      {"continues", s.continues},
+                      {"restarts", s.restarts},
+                      {"crashesAt", CrashFloors(s)}});
+  j["levels"] = levels;
   j["floorsPassed"] = FloorTally::ByName();
   j["windowsOpened"] = WindowLog::Paths();
 }

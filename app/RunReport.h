@@ -41,6 +41,8 @@ struct RunStats {
 
 /// A run under way on an unchanged scene: the frames steady play is made of.
 bool InSteadyPlay();
+/// Counts a frame of driving for the level under way.
+void NoteDriveFrame();
 
 /// The renderer's measured frames into the run's figures.
 void CopyDrawStats(const engine::RenderSystem& renderer, RunStats& stats);

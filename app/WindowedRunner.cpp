@@ -70,6 +70,7 @@ int RunWindowed(const Options& options) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
+      if (playing) NoteDriveFrame();
       if (!QueuedScreenshotsWritten(world)) status = 1;
       display->Present();
       if (options.frames && engine::Time::frameCount() >= *options.frames) break;

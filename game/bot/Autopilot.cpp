@@ -1,6 +1,7 @@
 #include "game/bot/Autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/LayerMask.h"
 #include "engine/input/Input.h"
@@ -45,6 +46,8 @@ constexpr float kTeleport = 3.0f;    // this far from where it was expected: a v
 constexpr float kFirstGuessSpeed = 8.0f;
 constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
 constexpr float kMemorySeconds = 1.5f;  // how long a vehicle out of sight is still reckoned with
+constexpr float kMinTurnSpeed = 1.0f;   // slower than this, a change of direction is noise
+constexpr float kMaxTurnRate = 2.0f;    // radians a second; the tightest turn traffic makes
 constexpr float kOverhead = 1.6f;  // a vehicle whose underside is this far above the car cannot touch it
 constexpr float kWallMargin = 1.5f;  // room left in front of a closed crossing
 
@@ -269,9 +272,9 @@ void Autopilot::Drive() {
     car.speed =
         mover->IsMaxSpeed() && mover->IsPushing() ? static_cast<float>(mover->BaseMaxSpeed()) : mover->CurrentSpeed();
     car.maxSpeed = static_cast<float>(mover->BaseMaxSpeed());
-    car.accelerate = car.maxSpeed / std::max(0.2f, mover->pushInfo.duration);
-    // The stop curve eases in; plan with a slower stop than its average.
-    car.brake = 0.8f * car.maxSpeed / std::max(0.2f, mover->stopInfo.duration);
+    car.pushSeconds = mover->pushInfo.duration;
+    // Stops are planned a little longer than they take, for room to spare.
+    car.stopSeconds = 1.2f * mover->stopInfo.duration;
   }
 
   // Time standing while the finger is down is the tutorial's stop point: it waits for the lift.
@@ -312,18 +315,33 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     if (!OnScreen(b.center)) continue;
     Track& t = TrackOf(c);
     const bool known =
-        t.seenFrame > 0 && glm::length(b.center - (t.center + t.velocity * (now - t.seenTime))) < kTeleport;
+        t.seenFrame > 0 && glm::length(b.center - PredictedCenter({t.center, t.halfExtents, t.velocity, t.turnRate},
+                                                                  now - t.seenTime)) < kTeleport;
     if (!known) {
       // Just come into sight: a vehicle is taken to drive the way it points until its motion shows.
       engine::Vector3 facing = c->gameObject()->layer() == wrecks ? engine::Vector3(0.0f) : c->transform()->forward();
       facing.y = 0.0f;
       t.velocity = glm::length(facing) > 0.1f ? glm::normalize(facing) * kFirstGuessSpeed : engine::Vector3(0.0f);
+      t.turnRate = 0.0f;
+      t.measured = false;
       t.anchor = b.center;
       t.anchorTime = now;
     } else if (now - t.anchorTime >= kMotionWindow) {
-      t.velocity = (b.center - t.anchor) / (now - t.anchorTime);
+      const engine::Vector3 before = t.velocity;
+      const float span = now - t.anchorTime;
+      t.velocity = (b.center - t.anchor) / span;
       t.anchor = b.center;
       t.anchorTime = now;
+      // A vehicle round a circle keeps turning: its turn is read from how its motion swung.
+      if (t.measured && glm::length(before) > kMinTurnSpeed && glm::length(t.velocity) > kMinTurnSpeed) {
+        float swing = std::atan2(t.velocity.z, t.velocity.x) - std::atan2(before.z, before.x);
+        if (swing > glm::pi<float>()) swing -= glm::two_pi<float>();
+        if (swing < -glm::pi<float>()) swing += glm::two_pi<float>();
+        t.turnRate = std::clamp(0.5f * t.turnRate + 0.5f * swing / span, -kMaxTurnRate, kMaxTurnRate);
+      } else {
+        t.turnRate = 0.0f;
+      }
+      t.measured = true;
     }
     t.center = b.center;
     t.halfExtents = b.extents;
@@ -335,7 +353,9 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
   std::erase_if(tracks_, [now](const auto& kv) { return now - kv.second.seenTime > kMemorySeconds; });
   for (const auto& [collider, t] : tracks_) {
     (void)collider;
-    out.push_back({t.center + t.velocity * (now - t.seenTime), t.halfExtents, t.velocity});
+    SeenVehicle v{t.center, t.halfExtents, t.velocity, t.turnRate};
+    v.center = PredictedCenter(v, now - t.seenTime);
+    out.push_back(v);
   }
 }
 

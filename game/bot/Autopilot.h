@@ -49,12 +49,14 @@ class Autopilot : public engine::WorldSystem {
     engine::Vector3 center{0.0f};
     engine::Vector3 halfExtents{0.0f};
     engine::Vector3 velocity{0.0f};
+    float turnRate = 0.0f;  // radians a second, from how its direction of motion changed
     // Where it was a few frames ago: physics steps and frames do not line up, so motion is judged
     // over a stretch of time rather than from one frame to the next.
     engine::Vector3 anchor{0.0f};
     float anchorTime = 0.0f;
     float seenTime = 0.0f;
     int seenFrame = 0;
+    bool measured = false;  // its velocity comes from watching, not from its first look
   };
   Track& TrackOf(const engine::Collider* collider);
   /// Looks at the crossing alarm of a train floor or lane in sight.

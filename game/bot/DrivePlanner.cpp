@@ -25,13 +25,23 @@ Vector3 PointAlong(std::span<const Vector3> path, float distance, Vector3* headi
   return path.back() + dir * distance;
 }
 
+Vector3 PredictedCenter(const SeenVehicle& v, float seconds) {
+  const float w = v.turnRate;
+  if (std::fabs(w) < 1e-3f) return v.center + v.velocity * seconds;
+  // The velocity turns at a steady rate: the path is an arc.
+  const float s = std::sin(w * seconds) / w;
+  const float c = (1.0f - std::cos(w * seconds)) / w;
+  const float x = v.velocity.x, z = v.velocity.z;
+  return v.center + Vector3(x * s - z * c, v.velocity.y * seconds, x * c + z * s);
+}
+
 namespace {
 
 // The car as a short segment of circles along its heading against a vehicle's box, both grown by
 // the car's radius; only the ground plane matters, heights only rule out bridges and tunnels.
 bool Touches(const Vector3& carCenter, const Vector3& heading, const CarMotion& car, const SeenVehicle& v,
              float seconds, float margin) {
-  const Vector3 c = v.center + v.velocity * seconds;
+  const Vector3 c = PredictedCenter(v, seconds);
   if (std::fabs(carCenter.y - c.y) > v.halfExtents.y + 2.0f) return false;
   const float ex = v.halfExtents.x + car.radius + margin;
   const float ez = v.halfExtents.z + car.radius + margin;
@@ -46,17 +56,34 @@ bool Touches(const Vector3& carCenter, const Vector3& heading, const CarMotion& 
 
 float TimeToContact(const CarMotion& car, std::span<const SeenVehicle> vehicles, Finger finger,
                     const PlannerSettings& settings) {
+  return TimeToContactLiftingAfter(car, vehicles, finger == Finger::Down ? settings.horizon + 1.0f : 0.0f, settings);
+}
+
+float TimeToContactLiftingAfter(const CarMotion& car, std::span<const SeenVehicle> vehicles, float liftAfter,
+                                const PlannerSettings& settings) {
   float speed = car.speed;
   float travelled = 0.0f;
+  float phaseStart = 0.0f;  // when the finger last changed
+  float fromSpeed = car.speed;
+  bool pushing = liftAfter > 0.0f;
   for (float t = 0.0f; t <= settings.horizon; t += settings.step) {
     Vector3 heading;
     const Vector3 at = PointAlong(car.path, travelled, &heading);
     for (const SeenVehicle& v : vehicles)
       if (Touches(at, heading, car, v, t, settings.margin)) return t;
-    if (finger == Finger::Down)
-      speed = std::min(car.maxSpeed, speed + car.accelerate * settings.step);
-    else
-      speed = std::max(0.0f, speed - car.brake * settings.step);
+    if (pushing && t >= liftAfter) {
+      pushing = false;
+      phaseStart = t;
+      fromSpeed = speed;
+    }
+    const float into = t + settings.step - phaseStart;
+    if (pushing) {
+      const float left = 1.0f - std::min(1.0f, into / std::max(0.05f, car.pushSeconds));
+      speed = car.maxSpeed - (car.maxSpeed - fromSpeed) * left * left;
+    } else {
+      const float left = 1.0f - std::min(1.0f, into / std::max(0.05f, car.stopSeconds));
+      speed = fromSpeed * left * left;
+    }
     travelled += speed * settings.step;
   }
   return -1.0f;
@@ -66,6 +93,14 @@ Verdict Decide(const CarMotion& car, std::span<const SeenVehicle> vehicles, cons
   Verdict v;
   v.hitIfDown = TimeToContact(car, vehicles, Finger::Down, settings);
   if (v.hitIfDown < 0.0f) return v;
+  // Driving on is safe while some way of lifting later still stops clear of everything: soon after
+  // the next look (room to stop before the danger), or once across the way ahead (a gap in the
+  // traffic, then a stop before the next street).
+  for (float liftAfter : {0.0f, 0.2f, 0.35f, 0.5f, 0.7f, 0.9f, 1.2f, 1.5f}) {
+    const float hit = TimeToContactLiftingAfter(car, vehicles, settings.reaction + liftAfter, settings);
+    if (liftAfter == 0.0f) v.hitIfLiftedSoon = hit;
+    if (hit < 0.0f) return v;
+  }
   v.hitIfUp = TimeToContact(car, vehicles, Finger::Up, settings);
   // Lifting helps when it avoids the contact or puts it off; otherwise pushing through is the
   // better chance.

@@ -55,7 +55,7 @@ nlohmann::json LastJsonLine(const std::string& out) {
 nlohmann::json WithoutMeasurements(nlohmann::json report) {
   // Wall-clock figures, and the allocations of whoever drives (the autopilot allocates, a script does not).
   for (const char* measured : {"simMsPerFrame", "simMsWorstFrame", "worstFrame", "simMsWorstPlayFrame",
-                               "worstPlayFrame", "allocsPerPlayFrame", "fps"})
+                               "worstPlayFrame", "allocsPerPlayFrame"})
     report.erase(measured);
   return report;
 }
@@ -73,7 +73,6 @@ TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
   EXPECT_EQ(ra["scene"], "Main");
   EXPECT_TRUE(ra["stateHash"].is_string());
   EXPECT_TRUE(ra["simMsPerFrame"].is_number());
-  EXPECT_FALSE(ra.contains("fps")) << "nothing was drawn";
   // Two seconds on the title of a new save: the tutorial waits, the wallet is the starting one.
   for (const auto& [key, value] : {std::pair<const char*, nlohmann::json>{"level", 0}, {"state", "Ignore"},
                                    {"score", 0}, {"gold", 0}, {"oil", 20}, {"runsStarted", 0}})
@@ -91,10 +90,7 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
   const nlohmann::json played = LastJsonLine(bot.out);
   ASSERT_TRUE(played.is_object()) << bot.out;
   EXPECT_GE(played["levelsCleared"], 2) << "the tutorial and the first level: " << played;
-  // The level moves on when the level-clear window opens, half a second after the goal.
-  const int pending = played["state"] == "Goal" ? 1 : 0;
-  EXPECT_EQ(played["level"].get<int>() + pending, played["levelsCleared"].get<int>())
-      << "each clear moves one level on: " << played;
+  EXPECT_EQ(played["level"], played["levelsCleared"]) << "each clear moves one level on";
   EXPECT_GT(played["bestScore"], 0);
   EXPECT_EQ(played["oilSpent"], 2 * played["runsStarted"].get<int>());
 
@@ -111,15 +107,17 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
   EXPECT_EQ(later["levelsCleared"], 0);
 }
 
-// A recorded tour of the windows: from the title into play, a crash and a revive through a
-// rewarded video, a second crash and a restart, then levels cleared with next level pressed and
-// the mystery award's free draw taken at the fifth.
+// A recorded tour of the windows: from the title into play, levels cleared with next level
+// pressed and the mystery award's free draw taken at the fifth, crashes revived through a
+// rewarded video, and a level crashed twice and restarted.
 // Recorded by the autopilot; a change to how the game plays needs a new recording:
-//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 13
-//            --clock 2026-12-22T10:00:00Z --frames 14000 --data-dir <fresh folder>
+//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 10
+//            --clock 2026-12-22T10:00:00Z --frames 30000 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 13 --clock 2026-12-22T10:00:00Z "
-                     "--frames 14000 --report --data-dir " + DataDir() + "/tour");
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA
+                     "/window_tour.json --seed 10 --clock 2026-12-22T10:00:00Z "
+                     "--frames 30000 --report --data-dir " +
+                     DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
   ASSERT_TRUE(tour.is_object()) << r.out;
@@ -130,9 +128,21 @@ TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
   EXPECT_EQ(tour["level"], tour["levelsCleared"]) << "next level pressed after each clear";
   EXPECT_EQ(tour["oilSpent"], 2 * tour["runsStarted"].get<int>());
   // From shown level 6 the prop window opens by itself as a run starts.
-  EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIContinue",
-                                                   "UI/UIMysteryAward", "UI/UIProp", "UI/UIOpenBox"}))
+  EXPECT_EQ(tour["windowsOpened"], nlohmann::json({"UI/UIMain", "UI/UIGame", "UI/UILevelClear", "UI/UIMysteryAward",
+                                                   "UI/UIOpenBox", "UI/UIProp", "UI/UIContinue"}))
       << "each window once, in order of first opening";
+  // The run's time level by level adds up to the run's tally.
+  int crashes = 0, cleared = 0, restarts = 0;
+  for (const auto& level : tour["levels"]) {
+    crashes += level["crashes"].get<int>();
+    cleared += level["cleared"].get<bool>() ? 1 : 0;
+    restarts += level["restarts"].get<int>();
+    EXPECT_LE(level["driveFrames"], level["frames"]) << level;
+    EXPECT_EQ(level["crashesAt"].size(), level["crashes"].get<size_t>()) << level;
+  }
+  EXPECT_EQ(crashes, tour["crashes"]);
+  EXPECT_EQ(cleared, tour["levelsCleared"]);
+  EXPECT_EQ(restarts, tour["restarts"]);
 }
 
 // A level failed three times: its guide points at the prop button, the prop window opens from it
@@ -200,10 +210,6 @@ TEST(HeadlessRunTest, TheTutorialStopStandsTimeStillWhileHeldAndLiftingClearsThe
   const nlohmann::json run = LastJsonLine(r.out);
   EXPECT_EQ(run["levelsCleared"], 1) << run;
   EXPECT_EQ(run["crashes"], 0) << run;
-  // Five frames drawn for the screenshots, measured.
-  EXPECT_GT(run["fps"], 0.0) << run;
-  EXPECT_GT(run["drawCalls"], 1.0) << run;
-  EXPECT_GE(run["drawCallsMost"], run["drawCalls"]) << run;
   const Patch moving1 = ReadPatch(dir + "/f150.png"), moving2 = ReadPatch(dir + "/f200.png");
   const Patch frozen1 = ReadPatch(dir + "/f250.png"), frozen2 = ReadPatch(dir + "/f300.png");
   const Patch after = ReadPatch(dir + "/f560.png");

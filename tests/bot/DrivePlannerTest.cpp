@@ -52,17 +52,36 @@ TEST(DrivePlanner, HoldsOrLiftsByWhatEachChoiceRunsInto) {
   };
   const std::vector<Case> cases{
       {"an empty road", 0.0f, {}, Finger::Down},
-      {"a car crossing just where we would arrive", 12.0f, {CrossingFromLeft(12.0f, 6.0f, 6.0f)}, Finger::Up},
-      {"a car that has already crossed and drives away", 12.0f, {CrossingFromLeft(10.0f, -4.0f, 6.0f)}, Finger::Down},
-      {"a crossing far ahead that we reach long after it clears", 6.0f, {CrossingFromLeft(40.0f, 2.0f, 8.0f)},
+      {"a car crossing ahead, with room to stop for it later",
+       12.0f,
+       {CrossingFromLeft(12.0f, 6.0f, 6.0f)},
        Finger::Down},
-      {"waiting at a stop while a car passes in front", 0.0f, {CrossingFromLeft(3.0f, 3.0f, 6.0f)}, Finger::Up},
-      {"a car bearing down on us where we stand: drive out of its way", 0.0f,
-       {{{-9.0f, 0.0f, 0.0f}, {1.0f, 0.6f, 0.5f}, {8.0f, 0.0f, 0.0f}}}, Finger::Down},
-      {"a wreck standing on the road ahead", 12.0f, {{{0.0f, 0.0f, 14.0f}, {1.0f, 0.6f, 0.5f}, {0, 0, 0}}},
+      {"a car crossing where we arrive, and no room left to stop after the next look",
+       12.0f,
+       {CrossingFromLeft(5.5f, 3.5f, 6.0f)},
        Finger::Up},
-      {"traffic on a bridge high above the road", 12.0f,
-       {{{-6.0f, 8.0f, 12.0f}, {1.0f, 0.6f, 0.5f}, {6.0f, 0.0f, 0.0f}}}, Finger::Down},
+      {"a car that has already crossed and drives away", 12.0f, {CrossingFromLeft(10.0f, -4.0f, 6.0f)}, Finger::Down},
+      {"a crossing far ahead that we reach long after it clears",
+       6.0f,
+       {CrossingFromLeft(40.0f, 2.0f, 8.0f)},
+       Finger::Down},
+      {"waiting at a stop while a car passes just in front", 0.0f, {CrossingFromLeft(2.6f, 3.0f, 6.0f)}, Finger::Up},
+      {"a car bearing down on us where we stand: drive out of its way",
+       0.0f,
+       {{{-9.0f, 0.0f, 0.0f}, {1.0f, 0.6f, 0.5f}, {8.0f, 0.0f, 0.0f}}},
+       Finger::Down},
+      {"a wreck far ahead: drive on, there is room to stop later",
+       12.0f,
+       {{{0.0f, 0.0f, 14.0f}, {1.0f, 0.6f, 0.5f}, {0, 0, 0}}},
+       Finger::Down},
+      {"a wreck just beyond stopping distance",
+       12.0f,
+       {{{0.0f, 0.0f, 5.5f}, {1.0f, 0.6f, 0.5f}, {0, 0, 0}}},
+       Finger::Up},
+      {"traffic on a bridge high above the road",
+       12.0f,
+       {{{-6.0f, 8.0f, 12.0f}, {1.0f, 0.6f, 0.5f}, {6.0f, 0.0f, 0.0f}}},
+       Finger::Down},
   };
   for (const Case& c : cases) {
     const bot::Verdict v = bot::Decide(StraightCar(c.carSpeed), c.vehicles);
@@ -78,8 +97,29 @@ TEST(DrivePlanner, FollowsTheRoadAroundACorner) {
   car.speed = 12.0f;
   const SeenVehicle offRoad{{0.0f, 0.0f, 20.0f}, {1.0f, 0.6f, 0.5f}, {0, 0, 0}};
   const SeenVehicle afterCorner{{12.0f, 0.0f, 10.0f}, {1.0f, 0.6f, 0.5f}, {0, 0, 0}};
-  EXPECT_EQ(bot::Decide(car, std::vector<SeenVehicle>{offRoad}).finger, Finger::Down);
-  EXPECT_EQ(bot::Decide(car, std::vector<SeenVehicle>{afterCorner}).finger, Finger::Up);
+  EXPECT_LT(bot::Decide(car, std::vector<SeenVehicle>{offRoad}).hitIfDown, 0.0f);
+  EXPECT_GT(bot::Decide(car, std::vector<SeenVehicle>{afterCorner}).hitIfDown, 0.0f);
+}
+
+TEST(DrivePlanner, ReckonsWithTrafficTurningRoundACircle) {
+  // A vehicle a quarter circle away on a circle of radius 6 round (0, 0, 12), seen to turn at
+  // its speed over the radius: driven straight on it would pass far from us, but it comes round
+  // onto our road.
+  const float speed = 6.0f, radius = 6.0f;
+  SeenVehicle circling{{radius, 0.0f, 12.0f}, {1.0f, 0.6f, 0.5f}, {0.0f, 0.0f, -speed}, 0.0f};
+  const engine::Vector3 straight = bot::PredictedCenter(circling, glm::half_pi<float>() * radius / speed);
+  EXPECT_NEAR(straight.x, radius, 1e-4f);
+  circling.turnRate = -speed / radius;  // clockwise seen from above: from +x round to -z
+  const engine::Vector3 round = bot::PredictedCenter(circling, glm::half_pi<float>() * radius / speed);
+  EXPECT_NEAR(round.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(round.z, 12.0f - radius, 1e-3f);
+  // Standing on the road there, the turning one is a danger and the straight guess is not.
+  CarMotion standing = StraightCar(0.0f);
+  standing.path = {{0, 0, 5.5f}, {0, 0, 60}};
+  SeenVehicle straightOn = circling;
+  straightOn.turnRate = 0.0f;
+  EXPECT_GE(bot::TimeToContact(standing, std::vector<SeenVehicle>{circling}, Finger::Up, {}), 0.0f);
+  EXPECT_LT(bot::TimeToContact(standing, std::vector<SeenVehicle>{straightOn}, Finger::Up, {}), 0.0f);
 }
 
 }  // namespace

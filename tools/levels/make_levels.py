@@ -5,6 +5,7 @@
                                          and the tutorial level
   tools/levels/make_levels.py --check    only reports what would change (exit 1 if anything)
   tools/levels/make_levels.py --summary  prints one line per level (length, mix, slopes, corners)
+  tools/levels/make_levels.py --plot F   draws the ramp of both lists into the PNG file F
 
 Every level is drawn from its own seeded generator, so a change to one level's rules never
 reshuffles the others. The floor kinds used are the ones the road can build so far: plain
@@ -23,11 +24,17 @@ import random
 import sys
 from pathlib import Path
 
+import fairness
+
 ROOT = Path(__file__).resolve().parents[2]
 LEVEL_DIR = ROOT / "assets" / "Level"
 
 # The longest a level gets.
 MAX_LENGTH = 40
+
+# The first levels are kept as they were first made; the pace of streets and the fairness rules
+# apply from here on.
+FIRST_PACED = 7
 
 # How far each list goes before levels repeat from the list.
 LIST_SIZES = {"A": 127, "B": 103}
@@ -112,6 +119,9 @@ ROWS = {"CoinLine": 5, "CoinArc": 4, "BigCoinArc": 5, "CoinGround": 0, "ChipArc"
 ROWS_BACK = {"CoinGround": 6}
 
 
+RATE_TUNED_TOP = 0.85
+
+
 def lerp(a, b, t):
     return a + (b - a) * max(0.0, min(1.0, t))
 
@@ -156,6 +166,14 @@ class Curve:
             self.steps = 0
         self.length = length
         self.hazard = hazard
+        # Street traffic: slow and sparse at first, then denser; never faster than the player can
+        # see coming at top speed. The ramp keeps the top it was tuned with when the camera stood
+        # lower; the higher camera would allow faster streets, which the autopilot has not been tried on.
+        top = min(RATE_TUNED_TOP, fairness.fastest_safe_rate())
+        self.rateRange = (round(lerp(0.55, 0.7, (level - 7) / 40), 2), round(lerp(0.7, top, (level - 7) / 30), 2))
+        self.gapRange = (lerp(2.6, 1.4, (level - 7) / (span - 7)), lerp(3.8, 2.2, (level - 7) / (span - 7)))
+        if self.breather:
+            self.gapRange = (self.gapRange[0] + 0.4, self.gapRange[1] + 0.4)
 
 
 def build_sequence(curve, rng):
@@ -166,7 +184,8 @@ def build_sequence(curve, rng):
         left = curve.length - 1 - len(floors)
         # A gap long enough to breathe, shorter as the level grows.
         gap_max = 4 if curve.level <= 5 else 3 if curve.level <= 40 else 2
-        gap = rng.randint(1, gap_max)
+        # From the paced levels on, a gap is either none or room to stop from top speed.
+        gap = rng.randint(1, gap_max) if curve.level < FIRST_PACED else rng.randint(2, max(2, gap_max))
         floors += [rng.choice(PLAIN) for _ in range(min(gap, left))]
         left = curve.length - 1 - len(floors)
         if left <= 1 or hazards <= 0:
@@ -214,6 +233,10 @@ def place_features(curve, floors, rng):
             a = rng.randint(1, max(1, n - 6))
             b = a + rng.randint(2, 5)
             if b >= n - 1 or floors[a] not in PLAIN or floors[b] not in PLAIN:
+                continue
+            # The camera does not turn with the road: a street round a corner shows one side's
+            # traffic too late.
+            if curve.level >= FIRST_PACED and any(floors[j] not in PLAIN for j in range(a, b + 1)):
                 continue
             if not free(a, b) or any(heading[a:b + 1]):
                 continue
@@ -456,6 +479,9 @@ def make_level(list_name, level):
         kinds, slope, heading, step, params = place_specials(level, kinds, slope, heading, step,
                                                              random.Random(f"{list_name}-{level}-special"))
         kinds, slope, heading, step, params = open_water(kinds, slope, heading, step, params)
+    if level >= FIRST_PACED:
+        kinds, pace = pace_streets(Curve(level, span), kinds, params, random.Random(f"{list_name}-{level}-pace"))
+        params = [p if p is not None else q for p, q in zip(params, pace)]
     # Its own generator: placing collectables never reshuffles the road.
     gimmicks = place_gimmicks(level, kinds, slope, heading, step, random.Random(f"{list_name}-{level}-gimmick"))
     floors = []
@@ -472,7 +498,34 @@ def make_level(list_name, level):
         if params and params[i]:
             f["freeParam1"], f["freeParam2"], f["freeParam3"] = params[i]
         floors.append(f)
+    if level >= FIRST_PACED:
+        faults = fairness.check(floors)
+        if faults:
+            i, rule, message = faults[0]
+            raise SystemExit(f"make_levels: {list_name} level {level} floor {i}: {rule}: {message}")
     return {"name": f"Level_{list_name}_{level:03d}", "floorList": floors}
+
+
+def pace_streets(curve, kinds, params, rng):
+    """Each street's gap between vehicles (ms) and speed rate, from the level's ranges, as free
+    parameters; a street that leaves no room to stop after the one before becomes plain road."""
+    kinds = list(kinds)
+    last_end = None
+    for i, kind in enumerate(kinds):
+        if kind in TRAFFIC:
+            if last_end is not None and last_end < i and (i - last_end) * fairness.FLOOR_DEPTH < \
+                    fairness.BRAKE_DISTANCE + fairness.CAR_LENGTH and params[i] is None:
+                kinds[i] = "None"
+                continue
+            last_end = i + 1
+        elif kind not in fairness.PLAIN_KINDS:
+            last_end = None
+    pace = [None] * len(kinds)
+    for i, kind in enumerate(kinds):
+        if kind in TRAFFIC and params[i] is None:
+            gap = rng.uniform(*curve.gapRange) * (0.75 if kind == "Highway" else 1.0)
+            pace[i] = (round(gap * 1000), 0, round(rng.uniform(*curve.rateRange), 2))
+    return kinds, pace
 
 
 def tutorial():
@@ -525,11 +578,35 @@ def summary():
                   + " ".join(f"{k} {kinds.count(k)}" for k in SPECIALS if k in kinds))
 
 
+def ramp_figures(table):
+    """Length, crossings, traffic speed and density and special kinds of one level."""
+    import fairness as rules
+    floors = table["floorList"]
+    streets = [f for f in floors if f["lineType"] in TRAFFIC]
+    drawn = {"Road": (sum(rules.STREET_RATE_RANGE) / 2, 2.75), "Highway": (sum(rules.HIGHWAY_RATE_RANGE) / 2, 2.5)}
+    speeds = [rules.FASTEST_KIND * (f.get("freeParam3") or drawn[f["lineType"]][0]) for f in streets]
+    gaps = [(f.get("freeParam1") or 1000 * drawn[f["lineType"]][1]) / 1000 for f in streets]
+    return {"length": len(floors), "crossings": len(streets),
+            "speed": sum(speeds) / len(speeds) if speeds else 0.0,
+            "density": sum(1 / g for g in gaps) / len(gaps) if gaps else 0.0,
+            "kinds": sorted({f["lineType"] for f in floors if f["lineType"] in SPECIALS})}
+
+
+def plot(path):
+    import ramp_plot
+    lists = {name: [ramp_figures(make_level(name, n)) for n in range(size)] for name, size in LIST_SIZES.items()}
+    Path(path).write_bytes(ramp_plot.draw(lists, list(SPECIALS)))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--summary", action="store_true")
+    ap.add_argument("--plot", metavar="PNG")
     args = ap.parse_args()
+    if args.plot:
+        plot(args.plot)
+        return 0
     if args.summary:
         summary()
         return 0

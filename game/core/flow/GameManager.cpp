@@ -23,10 +23,12 @@
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/PlayerCollider.h"
+#include "game/player/PlayerMover.h"
 #include "game/player/PlayerProvider.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/scoring/collectables/CollectableSpawners.h"
 #include "game/scoring/collectables/Collectables.h"
+#include "game/stage/BaseFloor.h"
 #include "game/stage/Goal.h"
 #include "game/stage/LevelManager.h"
 #include "game/stage/StageManager.h"
@@ -155,6 +157,7 @@ void GameManager::StartGame() {
   res->ClearnEarnResAtLevel();
   res->SpendOil(AppConst::CONSUME_OIL_LEVEL);
   ++RunTally::Current().runsStarted;
+  RunTally::Current().Stint(CurrentLevel(), engine::Time::frameCount());
   RunTally::Current().oilSpent += AppConst::CONSUME_OIL_LEVEL;
   Korvane::SoundManager::Instance()->PlayBGM("bgm" + std::to_string(engine::Random::Range(1, 4)), true);
   AchievementManager::Instance()->Collect(CurrentCarId(), AchievementType::PlayLevel, 1);
@@ -282,6 +285,11 @@ void GameManager::ClearPropFlags() {
 
 void GameManager::GameOver() {
   ++RunTally::Current().crashes;
+  LevelStint& stint = RunTally::Current().Stint(CurrentLevel(), engine::Time::frameCount());
+  ++stint.crashes;
+  if (PlayerProvider* p = playerProvider.get())
+    if (BaseFloor* floor = p->Mover() ? p->Mover()->CurrentFloor() : nullptr)
+      stint.crashFloors.emplace_back(floor->FloorId(), static_cast<int>(floor->MyFloorInfo().lineType));
   ClearPropFlags();
   Tessaly::StageScoreManager::Default().Fail(CurrentLevel());
   SetLevelFailTimes();
@@ -327,11 +335,13 @@ void GameManager::Continue() {
   isPlayingGame = true;
   ++continuedCount;
   ++RunTally::Current().continues;
+  ++RunTally::Current().Stint(CurrentLevel(), engine::Time::frameCount()).continues;
   if (PlayerProvider* p = playerProvider.get()) p->Reactivate();
 }
 
 void GameManager::LevelClear() {
   ++RunTally::Current().levelsCleared;
+  RunTally::Current().Stint(CurrentLevel(), engine::Time::frameCount()).endFrame = engine::Time::frameCount();
   if (!OnGoal.empty()) OnGoal.Invoke();
   ScoreManager* score = ScoreManager::Instance();
   LevelManager* level = LevelManager::Instance();
@@ -356,6 +366,7 @@ void GameManager::ShowLevelClear() { PushWindowIfPresent(UI_LEVEL_CLEAR); }
 
 void GameManager::Retry() {
   ++RunTally::Current().restarts;
+  ++RunTally::Current().Stint(CurrentLevel(), engine::Time::frameCount()).restarts;
   ScoreManager::Instance()->ResetCurrentScore();
   LoadScene();
 }
