@@ -288,7 +288,7 @@ void Autopilot::Drive() {
   verdict_ = Decide(car, seen_);
   // A raised drawbridge is a wall: stop short of it, whatever the traffic says.
   const float wall = bridges_.Closed(mover ? mover->CurrentFloor() : nullptr, pos, heading, car, engine::Time::time());
-  if (wall >= 0.0f && wall <= car.speed * car.speed / (2 * car.brake) + kWallMargin) verdict_.finger = Finger::Up;
+  if (wall >= 0.0f && wall <= car.StopDistance() + kWallMargin) verdict_.finger = Finger::Up;
   // Braking short of a gap's lip drops the car in; over it, the only way is on.
   if (BridgeWatch::AtGap(mover ? mover->CurrentFloor() : nullptr, pos, heading, car)) verdict_.finger = Finger::Down;
   const int frame = engine::Time::frameCount();

@@ -23,21 +23,12 @@ bool IsCrossing(const BaseFloor* f) {
 }
 }  // namespace
 
-float BridgeWatch::TimeToDrive(float distance, const CarMotion& car) {
-  if (distance <= 0.0f) return 0.0f;
-  const float v = std::max(0.0f, car.speed);
-  const float top = std::max(v, car.maxSpeed);
-  const float a = std::max(0.1f, car.accelerate);
-  const float tUp = (top - v) / a;
-  const float dUp = (v + top) / 2 * tUp;
-  if (dUp >= distance) return (-v + std::sqrt(v * v + 2 * a * distance)) / a;
-  return tUp + (distance - dUp) / std::max(0.1f, top);
-}
+float BridgeWatch::TimeToDrive(float distance, const CarMotion& car) { return car.TimeToCover(distance); }
 
 bool BridgeWatch::AtGap(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
                         const CarMotion& car) {
   const engine::Vector3 front = carPos + heading * car.halfLength;
-  const float stop = car.speed * car.speed / (2 * std::max(0.1f, car.brake));
+  const float stop = car.StopDistance();
   for (BaseFloor* f = current; f; f = f->NextFloor) {
     if (!f->gameObject()->activeInHierarchy()) break;
     const float toLip = glm::dot(f->EndPos() - f->Forward() * (f->RoadWidth() / 2) - front, f->Forward());

@@ -25,6 +25,28 @@ Vector3 PointAlong(std::span<const Vector3> path, float distance, Vector3* headi
   return path.back() + dir * distance;
 }
 
+// The speed gap closes as (1 - t/T)²: lifted, the car runs v·T/3; held, it covers
+// top·t - (top - v)·T/3·(1 - (1 - t/T)³) until it reaches top speed at T.
+float CarMotion::StopDistance() const { return std::max(0.0f, speed) * std::max(0.05f, stopSeconds) / 3.0f; }
+
+float CarMotion::TimeToCover(float distance) const {
+  if (distance <= 0.0f) return 0.0f;
+  const float v = std::max(0.0f, speed);
+  const float top = std::max(v, maxSpeed);
+  const float T = std::max(0.05f, pushSeconds);
+  const auto covered = [&](float t) {
+    const float left = 1.0f - std::min(1.0f, t / T);
+    return top * t - (top - v) * T / 3.0f * (1.0f - left * left * left);
+  };
+  if (covered(T) < distance) return T + (distance - covered(T)) / std::max(0.1f, top);
+  float lo = 0.0f, hi = T;
+  for (int i = 0; i < 30; ++i) {
+    const float mid = (lo + hi) / 2;
+    (covered(mid) < distance ? lo : hi) = mid;
+  }
+  return hi;
+}
+
 Vector3 PredictedCenter(const SeenVehicle& v, float seconds) {
   const float w = v.turnRate;
   if (std::fabs(w) < 1e-3f) return v.center + v.velocity * seconds;

@@ -34,6 +34,11 @@ struct CarMotion {
   float stopSeconds = 0.6f;
   float radius = 0.6f;  // half the car's width, plus the margin kept to others
   float halfLength = 1.0f;
+
+  /// How far the car runs once the finger lifts.
+  float StopDistance() const;
+  /// Seconds to cover `distance` with the finger held from now.
+  float TimeToCover(float distance) const;
 };
 
 enum class Finger { Down, Up };

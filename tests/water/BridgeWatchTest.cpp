@@ -35,8 +35,8 @@ TEST_F(AutopilotWaterTest, TheAutopilotCrossesADrawbridgeOnlyWhenItHasSeenItCome
   ASSERT_NE(under, nullptr);
   bot::CarMotion car;
   car.maxSpeed = 12.0f;
-  car.accelerate = 12.0f;
-  car.brake = 20.0f;
+  car.pushSeconds = 1.0f;
+  car.stopSeconds = 0.9f;
   bot::BridgeWatch watch;
   struct Sample {
     float at;
@@ -63,7 +63,7 @@ TEST_F(AutopilotWaterTest, TheAutopilotKeepsGoingOnceAGapIsTooCloseToStopBefore)
   BaseFloor* cliff = FloorAt(creater, 21.0f);
   ASSERT_NE(dynamic_cast<Cliff*>(cliff), nullptr);
   bot::CarMotion car;
-  car.brake = 20.0f;
+  car.stopSeconds = 0.9f;
   struct Case {
     float z, speed;
     bool atGap;
