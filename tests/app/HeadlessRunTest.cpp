@@ -111,10 +111,10 @@ TEST(HeadlessRunTest, TheAutopilotPlaysOnFromTheTitleAndItsRecordingReplaysTheRu
 // rewarded video, a second crash and a restart, then levels cleared with next level pressed and
 // the mystery award's free draw taken at the fifth.
 // Recorded by the autopilot; a change to how the game plays needs a new recording:
-//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 10
+//   crossway --headless --bot --record tests/app/data/window_tour.json --seed 11
 //            --clock 2026-12-22T10:00:00Z --frames 14000 --data-dir <fresh folder>
 TEST(HeadlessRunTest, AScriptedFingerTakesTheWindowsFromTitleToNextLevel) {
-  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 10 --clock 2026-12-22T10:00:00Z "
+  RunResult r = Exec("--headless --input " CROSSWAY_TEST_DATA "/window_tour.json --seed 11 --clock 2026-12-22T10:00:00Z "
                      "--frames 14000 --report --data-dir " + DataDir() + "/tour");
   ASSERT_EQ(r.status, 0) << r.out;
   const nlohmann::json tour = LastJsonLine(r.out);
