@@ -31,7 +31,6 @@ int RunWindowed(const Options& options) {
   }
   auto display = engine::Display::Create(displayOptions);
   if (!display) return 1;
-  const bool batterySaver = window_settings::BatterySaver();
 
   int status = 0;
   {
@@ -74,10 +73,8 @@ int RunWindowed(const Options& options) {
       if (!QueuedScreenshotsWritten(world)) status = 1;
       display->Present();
       if (options.frames && engine::Time::frameCount() >= *options.frames) break;
-      int fps = engine::Time::targetFrameRate();
-      if (batterySaver)
-        fps =
-            fps > 0 ? std::min(fps, window_settings::kBatterySaverFrameRate) : window_settings::kBatterySaverFrameRate;
+      // The settings window may switch the battery saver at any frame.
+      const int fps = window_settings::PacedFrameRate(engine::Time::targetFrameRate());
       if (fps > 0) {
         // Without vsync the loop would spin; wait out the rest of the frame.
         auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

@@ -104,6 +104,14 @@ void BM_RenderGarageFrame(benchmark::State& state) {
   }
   state.counters["drawCalls"] = renderer.drawCalls();
 }
-BENCHMARK(BM_RenderGarageFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The process's CPU time counts the software renderer's threads too, and holds steadier than the
+// wall clock on a busy machine.
+BENCHMARK(BM_RenderGarageFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

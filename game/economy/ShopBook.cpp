@@ -1,7 +1,9 @@
 #include "game/economy/ShopBook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/config/ConfigManager.h"
@@ -161,14 +163,60 @@ bool ShopBook::BuyWithGold(int shopId) {
   return Credit(item->GiveItem(), item->Num());
 }
 
-bool ShopBook::CreditPurchase(std::string_view productId) {
+namespace {
+
+std::shared_ptr<const ConfigShopItem> CoinPackSelling(std::string_view productId) {
   auto item = Korvane::Singleton<ConfigManager>::Instance()->Shop().Query([productId](const ConfigShopItem& i) {
     return i.CurrencyType() == static_cast<int>(CurrencyType::IAP) && i.Key() == productId;
   });
-  if (!item) {
-    engine::Log::Warning("shop: no coin pack sells the product \"" + std::string(productId) + "\"");
+  if (!item) engine::Log::Warning("shop: no coin pack sells the product \"" + std::string(productId) + "\"");
+  return item;
+}
+
+}  // namespace
+
+bool ShopBook::CreditPurchase(std::string_view productId) {
+  auto item = CoinPackSelling(productId);
+  return item && Credit(static_cast<int>(PropType::Coin), item->Num());
+}
+
+namespace {
+
+std::vector<std::string> CreditedOrders() {
+  std::vector<std::string> orders;
+  const std::string text = PlayerPrefsManager::LoadEncryptedString(ShopBook::CREDITED_ORDERS_KEY, "");
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) orders.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return orders;
+}
+
+}  // namespace
+
+bool ShopBook::IsOrderCredited(std::string_view order) {
+  const std::vector<std::string> orders = CreditedOrders();
+  return std::find(orders.begin(), orders.end(), order) != orders.end();
+}
+
+bool ShopBook::CreditPurchase(std::string_view productId, std::string_view order) {
+  if (order.empty() || order.find(',') != std::string_view::npos) {
+    engine::Log::Warning("shop: the store order \"" + std::string(order) + "\" is not a usable order id");
     return false;
   }
+  std::vector<std::string> orders = CreditedOrders();
+  if (std::find(orders.begin(), orders.end(), order) != orders.end()) return false;
+  auto item = CoinPackSelling(productId);
+  if (!item) return false;
+  orders.emplace_back(order);
+  if (orders.size() > kCreditedOrdersKept) orders.erase(orders.begin(), orders.end() - kCreditedOrdersKept);
+  std::string text;
+  for (const std::string& o : orders) text += (text.empty() ? "" : ",") + o;
+  // The gold and the order's mark go to disk in one write: a stop between them cannot pay twice.
+  PlayerPrefsManager::SaveEncryptedString(CREDITED_ORDERS_KEY, text);
   return Credit(static_cast<int>(PropType::Coin), item->Num());
 }
 

@@ -16,6 +16,10 @@ class ShopBook {
   static constexpr const char* PLAY_DATE_KEY = "PLAYDATE";
   static constexpr const char* LOTTERY_TIMES_KEY = "LOTTERYTIMES";
   static constexpr const char* LATEST_LOTTERY_TIME_KEY = "LATESTLOTTERYTIME";
+  /// The latest store orders credited, newest last, separated by commas.
+  static constexpr const char* CREDITED_ORDERS_KEY = "SHOP.CREDITED_ORDERS";
+  /// A store reports an unfinished order again at most until the next few are finished.
+  static constexpr size_t kCreditedOrdersKept = 32;
   static constexpr int watchAdCoolingTime = 60;
   static constexpr int LUXURY_BOX_FEE_ID = 109;
 
@@ -59,6 +63,11 @@ class ShopBook {
   /// A completed store purchase: the coin pack whose product id it is credits its gold. False
   /// for a product no coin pack sells.
   static bool CreditPurchase(std::string_view productId);
+  /// As above for one paid order of the store, credited once however often the store reports
+  /// it: the order is remembered in the same save as the gold. False, crediting nothing, for an
+  /// order credited before or a product no coin pack sells.
+  static bool CreditPurchase(std::string_view productId, std::string_view order);
+  static bool IsOrderCredited(std::string_view order);
 
   /// Credits a prize kind and writes the save at once. False for a kind that pays nothing.
   static bool Credit(int prop, int num);

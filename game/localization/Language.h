@@ -117,6 +117,10 @@ enum class Language : int {
   SOUND_OFF_TIP = 3506,
   SOUND_ON_TIP = 3507,
   PERFECT = 3508,
+  // The local advert's countdown and the settings' battery saver.
+  AD_REWARD_IN = 4300,
+  AD_REWARD_EARNED = 4301,
+  BATTERY_SAVER = 4302,
   // Play feedback: the warning to a car standing while the camera catches up.
   STANDING_WARNING = 4600,
 };
@@ -234,6 +238,9 @@ struct engine::EnumNames<Language> {
       {"SOUND_OFF_TIP", Language::SOUND_OFF_TIP},
       {"SOUND_ON_TIP", Language::SOUND_ON_TIP},
       {"PERFECT", Language::PERFECT},
+      {"AD_REWARD_IN", Language::AD_REWARD_IN},
+      {"AD_REWARD_EARNED", Language::AD_REWARD_EARNED},
+      {"BATTERY_SAVER", Language::BATTERY_SAVER},
       {"STANDING_WARNING", Language::STANDING_WARNING},
   };
 };

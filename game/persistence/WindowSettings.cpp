@@ -1,6 +1,8 @@
 #include "game/persistence/WindowSettings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,7 +51,11 @@ std::optional<engine::WindowPlacement> LoadWindowPlacement() {
   return p;
 }
 
-bool SaveWindowPlacement(const engine::WindowPlacement& p) {
+namespace {
+
+/// Rewrites settings.json through `edit`, keeping everything else in it; false (and one line
+/// naming `what`) if the file cannot be read as JSON or written, in which case it is left as it was.
+bool EditSettingsFile(const std::function<void(nlohmann::json&)>& edit, const std::string& what) {
   namespace fs = std::filesystem;
   const fs::path file = engine::Paths::DataDir() / "settings.json";
   std::error_code ec;
@@ -59,29 +65,11 @@ bool SaveWindowPlacement(const engine::WindowPlacement& p) {
     // No parser message: the file may hold secrets.
     if (text) doc = nlohmann::json::parse(*text, nullptr, false);
     if (!text || doc.is_discarded() || !doc.is_object()) {
-      engine::Log::Error(file.string() + ": is not a JSON object; the window's place is not saved");
+      engine::Log::Error(file.string() + ": is not a JSON object; " + what + " is not saved");
       return false;
     }
   }
-  // Flat "window.*" keys would shadow the nested ones written here.
-  for (auto it = doc.begin(); it != doc.end();) {
-    if (it.key().rfind("window.", 0) == 0)
-      it = doc.erase(it);
-    else
-      ++it;
-  }
-  nlohmann::json& w = doc["window"];
-  if (!w.is_object()) w = nlohmann::json::object();
-  w["width"] = p.width;
-  w["height"] = p.height;
-  if (p.x && p.y) {
-    w["x"] = *p.x;
-    w["y"] = *p.y;
-  } else {
-    w.erase("x");
-    w.erase("y");
-  }
-  w["fullscreen"] = p.fullscreen;
+  edit(doc);
 
   fs::create_directories(file.parent_path(), ec);
   const fs::path temporary = file.string() + ".tmp";
@@ -89,7 +77,7 @@ bool SaveWindowPlacement(const engine::WindowPlacement& p) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << doc.dump(2) << "\n";
     if (!out) {
-      engine::Log::Error(temporary.string() + ": cannot be written; the window's place is not saved");
+      engine::Log::Error(temporary.string() + ": cannot be written; " + what + " is not saved");
       fs::remove(temporary, ec);
       return false;
     }
@@ -98,12 +86,74 @@ bool SaveWindowPlacement(const engine::WindowPlacement& p) {
   fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, ec);
   fs::rename(temporary, file, ec);
   if (ec) {
-    engine::Log::Error(file.string() + ": cannot be replaced (" + ec.message() + "); the window's place is not saved");
+    engine::Log::Error(file.string() + ": cannot be replaced (" + ec.message() + "); " + what + " is not saved");
     fs::remove(temporary, ec);
     return false;
   }
   Settings::Reload();
   return true;
+}
+
+/// Flat dotted keys with this prefix would shadow the nested ones written here.
+void EraseFlatKeys(nlohmann::json& doc, const std::string& prefix) {
+  for (auto it = doc.begin(); it != doc.end();) {
+    if (it.key().rfind(prefix, 0) == 0)
+      it = doc.erase(it);
+    else
+      ++it;
+  }
+}
+
+nlohmann::json& Section(nlohmann::json& doc, const char* name) {
+  nlohmann::json& section = doc[name];
+  if (!section.is_object()) section = nlohmann::json::object();
+  return section;
+}
+
+int batterySaverVersion = 0;
+
+}  // namespace
+
+bool SaveWindowPlacement(const engine::WindowPlacement& p) {
+  return EditSettingsFile(
+      [&p](nlohmann::json& doc) {
+        EraseFlatKeys(doc, "window.");
+        nlohmann::json& w = Section(doc, "window");
+        w["width"] = p.width;
+        w["height"] = p.height;
+        if (p.x && p.y) {
+          w["x"] = *p.x;
+          w["y"] = *p.y;
+        } else {
+          w.erase("x");
+          w.erase("y");
+        }
+        w["fullscreen"] = p.fullscreen;
+      },
+      "the window's place");
+}
+
+bool SetBatterySaver(bool on) {
+  const bool saved = EditSettingsFile(
+      [on](nlohmann::json& doc) {
+        EraseFlatKeys(doc, "display.batterySaver");
+        Section(doc, "display")["batterySaver"] = on;
+      },
+      "the battery saver");
+  if (saved) ++batterySaverVersion;
+  return saved;
+}
+
+int PacedFrameRate(int target) {
+  // Read again only after a change: the frame loop asks every frame.
+  static int readAt = -1;
+  static bool on = false;
+  if (readAt != batterySaverVersion) {
+    on = BatterySaver();
+    readAt = batterySaverVersion;
+  }
+  if (!on) return target;
+  return target > 0 ? std::min(target, kBatterySaverFrameRate) : kBatterySaverFrameRate;
 }
 
 bool BatterySaver() { return Flag("display.batterySaver"); }

@@ -18,5 +18,11 @@ bool SaveWindowPlacement(const engine::WindowPlacement& placement);
 /// The frame rate the battery saver holds the game to.
 constexpr int kBatterySaverFrameRate = 30;
 bool BatterySaver();
+/// Switches the battery saver in settings.json, keeping everything else in it; false (and one
+/// line) if the file cannot be read as JSON or written, in which case it is left as it was.
+bool SetBatterySaver(bool on);
+/// The frame rate to hold for a target (0: none), with the battery saver as last switched: a
+/// switch takes effect from the next frame.
+int PacedFrameRate(int target);
 
 }  // namespace window_settings

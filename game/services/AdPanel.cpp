@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/localization/Localization.h"
 
 CROSSWAY_REGISTER_COMPONENT(AdPanel);
 
@@ -14,7 +15,10 @@ void AdPanel::Start() {
 void AdPanel::ShowRemaining(float secondsLeft, float totalSeconds) {
   const int whole = static_cast<int>(std::ceil(std::max(secondsLeft, 0.0f)));
   if (countdownTxt) countdownTxt->setText(std::to_string(whole));
-  if (statusTxt) statusTxt->setText("Reward in " + std::to_string(whole) + " s");
+  if (statusTxt && whole != shownSeconds_) {
+    shownSeconds_ = whole;
+    statusTxt->setText(Localization::Instance()->GetString(Language::AD_REWARD_IN, {whole}));
+  }
   const float watched = totalSeconds > 0.0f ? 1.0f - std::clamp(secondsLeft / totalSeconds, 0.0f, 1.0f) : 1.0f;
   if (progressImg) progressImg->setFillAmount(watched);
   if (countdownRing) countdownRing->setFillAmount(1.0f - watched);
@@ -22,7 +26,7 @@ void AdPanel::ShowRemaining(float secondsLeft, float totalSeconds) {
 
 void AdPanel::ShowRewarded() {
   if (countdownTxt) countdownTxt->setText("");
-  if (statusTxt) statusTxt->setText("Reward earned!");
+  if (statusTxt) statusTxt->setText(Localization::Instance()->GetString(Language::AD_REWARD_EARNED));
   if (progressImg) progressImg->setFillAmount(1.0f);
   if (countdownRing) countdownRing->setFillAmount(0.0f);
   if (countdown) countdown->SetActive(false);

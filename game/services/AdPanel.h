@@ -38,4 +38,6 @@ class AdPanel : public engine::Script<AdPanel> {
  private:
   void OnCloseClicked();
   bool closed_ = false;
+  /// The countdown's text is formatted again only when its second changes.
+  int shownSeconds_ = -1;
 };

@@ -1,10 +1,12 @@
 #include "game/services/PurchaseLayer.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/persistence/PlayerPrefsManager.h"
 #include "game/services/ServiceOptions.h"
 #include "game/ui/UIManager.h"
 
@@ -51,6 +53,75 @@ void PurchaseLayer::Initialize(const std::vector<PurchaseProduct>& products) {
   // The listing is refreshed on every call, as a store client fetching its products would.
   products_ = products;
   initialised_ = true;
+  RedeliverPending();
+}
+
+std::vector<PurchaseReceipt> PurchaseLayer::ReadPending(bool& readable) {
+  std::vector<PurchaseReceipt> orders;
+  const std::string text = PlayerPrefsManager::LoadEncryptedString(PENDING_ORDERS_KEY, "[]");
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  readable = !doc.is_discarded() && doc.is_array();
+  if (!readable) {
+    engine::Log::Error(std::string("purchase layer: ") + PENDING_ORDERS_KEY + " is not a JSON array; ignored");
+    return orders;
+  }
+  for (const nlohmann::json& o : doc) {
+    if (!o.is_object() || !o.contains("order") || !o["order"].is_string() || !o.contains("product") ||
+        !o["product"].is_string()) {
+      engine::Log::Warning(std::string("purchase layer: an entry of ") + PENDING_ORDERS_KEY + " is not an order; skipped");
+      continue;
+    }
+    orders.push_back({o["order"].get<std::string>(), o["product"].get<std::string>()});
+  }
+  return orders;
+}
+
+std::vector<PurchaseReceipt> PurchaseLayer::PendingPurchases() {
+  bool readable = true;
+  return ReadPending(readable);
+}
+
+void PurchaseLayer::StorePending(const std::vector<PurchaseReceipt>& orders) {
+  nlohmann::json doc = nlohmann::json::array();
+  for (const PurchaseReceipt& o : orders) doc.push_back({{"order", o.order}, {"product", o.productId}});
+  PlayerPrefsManager::SaveEncryptedString(PENDING_ORDERS_KEY, doc.dump());
+  PlayerPrefsManager::FlushIfModified();
+}
+
+PurchaseReceipt PurchaseLayer::RecordPayment(const std::string& productId) {
+  const int number = PlayerPrefsManager::LoadEncryptedInt(ORDER_SEQUENCE_KEY, 0) + 1;
+  PlayerPrefsManager::SaveEncryptedInt(ORDER_SEQUENCE_KEY, number);
+  PurchaseReceipt receipt{"local-" + std::to_string(number), productId};
+  bool readable = true;
+  std::vector<PurchaseReceipt> orders = ReadPending(readable);
+  if (!readable) {
+    // The record written over is kept aside, so no paid order is lost to a damaged entry.
+    PlayerPrefsManager::SaveEncryptedString(std::string(PENDING_ORDERS_KEY) + ".UNREADABLE",
+                                            PlayerPrefsManager::LoadEncryptedString(PENDING_ORDERS_KEY, ""));
+  }
+  orders.push_back(receipt);
+  StorePending(orders);
+  return receipt;
+}
+
+void PurchaseLayer::FinishPurchase(const std::string& order) {
+  bool readable = true;
+  std::vector<PurchaseReceipt> orders = ReadPending(readable);
+  if (!readable) return;
+  const auto kept = std::remove_if(orders.begin(), orders.end(), [&](const PurchaseReceipt& o) { return o.order == order; });
+  if (kept == orders.end()) return;
+  orders.erase(kept, orders.end());
+  StorePending(orders);
+}
+
+void PurchaseLayer::RedeliverPending() {
+  After(0.0, [this] {
+    for (const PurchaseReceipt& receipt : PendingPurchases()) {
+      engine::Log::Info("purchase layer: \"" + receipt.order + "\" for \"" + receipt.productId +
+                        "\" was paid and not delivered; reported again");
+      OnPurchaseCompleted.Invoke(receipt);
+    }
+  });
 }
 
 std::optional<PurchaseProduct> PurchaseLayer::ProductById(const std::string& id) const {
@@ -101,8 +172,9 @@ void PurchaseLayer::OnConfirm() {
       OnPurchaseFailed.Invoke(id, "the payment was declined");
       return;
     }
-    engine::Log::Info("purchase layer: \"" + id + "\" purchased");
-    OnPurchaseCompleted.Invoke(id);
+    const PurchaseReceipt receipt = RecordPayment(id);
+    engine::Log::Info("purchase layer: \"" + id + "\" purchased (" + receipt.order + ")");
+    OnPurchaseCompleted.Invoke(receipt);
   });
 }
 

@@ -2,6 +2,8 @@
 // Our own purchase service in place of a store: a purchase opens a confirmation sheet of ours on
 // the canvas "UIPurchaseCanvas" (above every other canvas, kept through scene loads); confirming
 // answers after a delay, cancelling fails at once. No store is contacted and nothing is charged.
+// A paid order is kept in the save until the game finishes it, and reported again when the
+// products are listed (the shop opens) or RedeliverPending is asked (the game starts).
 // Settings (read when the layer is made) drive every path of the game's purchase code:
 //
 //   purchase.enabled      "false": the service never initialises (every purchase fails)
@@ -32,6 +34,10 @@ class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseServi
   static constexpr const char* kCanvasName = "UIPurchaseCanvas";
   static constexpr float kCanvasDepth = 6.0f;
   static constexpr const char* kSheetTemplate = "UI/Purchase/PurchaseSheet";
+  /// The paid orders not finished yet, as a JSON array of {"order", "product"}.
+  static constexpr const char* PENDING_ORDERS_KEY = "PURCHASELAYER.PENDING_ORDERS";
+  /// The number of the last order made on this installation.
+  static constexpr const char* ORDER_SEQUENCE_KEY = "PURCHASELAYER.ORDER_SEQUENCE";
 
   /// The layer of this world, made on first use with the options of the settings.
   static PurchaseLayer* Instance();
@@ -43,6 +49,12 @@ class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseServi
   bool initialised() const override { return initialised_; }
   std::optional<PurchaseProduct> ProductById(const std::string& id) const override;
   void Purchase(const std::string& productId) override;
+  void FinishPurchase(const std::string& order) override;
+
+  /// The paid orders the game has not finished, read from the save (no layer needed).
+  static std::vector<PurchaseReceipt> PendingPurchases();
+  /// Reports every unfinished paid order again, from the layer's next frame.
+  void RedeliverPending();
 
   void Update() override;
   void OnDestroy() override;
@@ -57,6 +69,10 @@ class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseServi
   void OnConfirm();
   void OnCancel();
   void CloseSheet();
+  /// Takes the payment: the order is on record in the save before anyone hears of it.
+  PurchaseReceipt RecordPayment(const std::string& productId);
+  static void StorePending(const std::vector<PurchaseReceipt>& orders);
+  static std::vector<PurchaseReceipt> ReadPending(bool& readable);
 
   static inline engine::Ref<PurchaseLayer> instance_;
 

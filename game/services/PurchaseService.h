@@ -9,6 +9,12 @@
 
 #include "engine/core/Event.h"
 
+/// One paid order: the store's id for it and the product bought.
+struct PurchaseReceipt {
+  std::string order;
+  std::string productId;
+};
+
 struct PurchaseProduct {
   std::string id;
   /// What the store sheet names it and asks for it, as the store would list it.
@@ -25,9 +31,13 @@ class PurchaseService {
   virtual std::optional<PurchaseProduct> ProductById(const std::string& id) const = 0;
   /// Starts a purchase; exactly one of the two reports follows.
   virtual void Purchase(const std::string& productId) = 0;
+  /// The goods of a paid order are delivered: the store stops reporting it. Until then a paid
+  /// order is reported again (a store keeps it across restarts), so the game must credit an
+  /// order once however often it hears of it.
+  virtual void FinishPurchase(const std::string& order) = 0;
 
-  /// A purchase went through: the product id.
-  engine::Event<std::string> OnPurchaseCompleted;
+  /// A purchase went through, or a paid order is still unfinished.
+  engine::Event<PurchaseReceipt> OnPurchaseCompleted;
   /// A purchase did not: the product id and why.
   engine::Event<std::string, std::string> OnPurchaseFailed;
 };

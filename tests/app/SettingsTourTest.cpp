@@ -1,6 +1,6 @@
 // A recorded finger through the settings and the services: the tutorial cleared (the autopilot's
 // recording) and shared from the level-clear window with the link copied, next level, then the
-// SETTING tab, sound and music off, Japanese, (the scene reloaded) the tab again and Arabic, then
+// SETTING tab, sound and music off, the battery saver on, Japanese, (the scene reloaded) the tab again and Arabic, then
 // (the reload opens the game tab, where Play would start a run) the rank button's leaderboard,
 // closed again. A change to how the tutorial plays
 // needs a new recording of its first part:
@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -50,6 +51,11 @@ TEST(SettingsTourTest, TheTourOpensTheSettingsWindowByTaps) {
     EXPECT_NE(std::find(opened.begin(), opened.end(), window), opened.end()) << window << " in " << opened;
   EXPECT_EQ(report["levelsCleared"], 1) << report;
   EXPECT_EQ(report["runsStarted"], 1) << "no tap after the tutorial fell through to the road: " << report;
+  // The battery saver's switch is kept in settings.json, where the windowed game reads it.
+  std::ifstream settings(dir + "/settings.json");
+  const nlohmann::json stored = nlohmann::json::parse(settings, nullptr, false);
+  ASSERT_TRUE(stored.is_object()) << "settings.json is written";
+  EXPECT_EQ(stored["display"]["batterySaver"], true) << stored;
 }
 
 }  // namespace

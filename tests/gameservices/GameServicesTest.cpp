@@ -20,6 +20,8 @@
 #include "game/ui/services/UILeaderboardWindow.h"
 #include "game/ui/services/UIRateWindow.h"
 #include "game/ui/services/UIShareSheetWindow.h"
+#include "game/ui/shop/UIMysteryAwardWindow.h"
+#include "game/ui/shop/UIOpenBoxWindow.h"
 #include "tests/resultwindows/ResultFixture.h"
 
 namespace {
@@ -261,6 +263,56 @@ TEST_F(GameServicesTest, ASharedLinkRevivesTheRunAndTheNextCrashOffersNoShare) {
   w = crashed();
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->shareBtn->gameObject()->activeSelf()) << "within the hour";
+}
+
+// The mystery board takes a share for a draw, as it takes a video, within the same cool-down.
+TEST_F(GameServicesTest, ASharePaysAMysteryDrawOnlyWhenItGoesThroughAndThenCoolsDown) {
+  struct Case {
+    const char* settings;
+    bool copy;
+    bool drawn;
+    bool defeatTip;
+  };
+  for (const Case c : {Case{"{}", false, false, false}, Case{R"({"share.failing": true})", true, false, true},
+                       Case{"{}", true, true, false}}) {
+    SCOPED_TRACE(c.settings + std::string(c.copy ? " copy" : " cancel"));
+    if (LocalShareSheet* s = LocalShareSheet::Peek()) engine::Object::Destroy(s->gameObject());
+    Start(c.settings);
+    Seconds(0.5f);
+    auto* w = Push<UIMysteryAwardWindow>("UI/UIMysteryAward");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->shareBtn->gameObject()->activeSelf()) << "the first draw is free";
+    auto settle = [&] {
+      for (int frame = 0; frame < 600 && w->isPlaying(); ++frame) Frames(1);
+      if (auto* prize = TopAs<UIOpenBoxWindow>()) Tap(Centre(prize->backgroundBtn.get()));
+      Frames(1);
+    };
+    Tap(Centre(w->freeDrawBtn.get()));
+    settle();
+    ASSERT_EQ(w->lotteryCount(), 1);
+    ASSERT_TRUE(w->shareBtn->gameObject()->activeSelf());
+    // Side by side: the two buttons do not cover each other.
+    const auto video = w->videoDrawBtn->GetComponent<engine::ui::RectTransform>();
+    const auto share = w->shareBtn->GetComponent<engine::ui::RectTransform>();
+    EXPECT_LE(video->anchoredPosition().x + video->rect().width / 2,
+              share->anchoredPosition().x - share->rect().width / 2);
+
+    Tap(Centre(w->shareBtn.get()));
+    auto* sheet = TopAs<UIShareSheetWindow>();
+    ASSERT_NE(sheet, nullptr);
+    Tap(Centre(c.copy ? sheet->copyBtn.get() : sheet->cancelBtn.get()));
+    Frames(1);
+    EXPECT_EQ(w->isPlaying(), c.drawn);
+    EXPECT_EQ(TipText() == Loc(Language::SHARE_DEFEAT), c.defeatTip);
+    settle();
+    EXPECT_EQ(w->lotteryCount(), c.drawn ? 2 : 1);
+    EXPECT_EQ(PlayerPrefsManager::HasEncryptedKey(ShareManager::SHARE_TIMESTAMP), c.drawn);
+    EXPECT_EQ(w->shareBtn->gameObject()->activeSelf(), !c.drawn) << "within the hour only videos pay";
+    EXPECT_TRUE(w->videoDrawBtn->gameObject()->activeSelf());
+    if (c.drawn) {
+      EXPECT_FLOAT_EQ(video->anchoredPosition().x, 0.0f) << "the video button alone stands centred";
+    }
+  }
 }
 
 TEST_F(GameServicesTest, AStarPopsOnceWhenLitAndALitStarOnlyChangesItsLook) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/AppConst.h"
 #include "tests/garagewindows/GarageFixture.h"
@@ -298,6 +299,35 @@ TEST_F(GarageWindowTest, TheRenderTextureLivesWhileTheWindowIsShown) {
   EXPECT_EQ(world->cullingMask(), ~0u);
   EXPECT_EQ(stage->texture(), nullptr);
   EXPECT_FALSE(stage->targetCamera->gameObject()->activeSelf());
+}
+
+// The software renderer pays for every blended pixel: the garage's wall and floor are camera
+// clears, and the world's own canvases (hints and texts over the road) go with the world.
+TEST_F(GarageWindowTest, TheBackdropIsClearedAndTheRoadsCanvasesWaitBehindTheGarage) {
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->setTag("MainCamera");
+  engine::Camera* world = eye->AddComponent<engine::Camera>();
+  const engine::Color sky{0.1f, 0.8f, 0.2f, 1.0f};
+  world->setBackgroundColor(sky);
+  auto* hint = engine::GameObject::Create("RoadHint")->AddComponent<engine::ui::Canvas>();
+  hint->sortingOrder = -5;
+  UIGarageWindow* w = OpenGarage();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(hint->enabled());
+  auto near = [](const engine::Color& a, const engine::Color& b) {
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f && std::abs(a.b - b.b) < 0.02f;
+  };
+  const ui_test::Pixels shown = Render();
+  // The left edge, beside the counters and the cards: above and below the floor's edge.
+  const int edge = static_cast<int>(w->floorTop * kHeight);
+  EXPECT_TRUE(near(shown.At(4, edge + 40), w->wallColor));
+  EXPECT_TRUE(near(shown.At(4, kHeight - 40), w->wallColor));
+  EXPECT_TRUE(near(shown.At(4, edge - 40), w->floorColor));
+  CloseGarage();
+  EXPECT_TRUE(hint->enabled());
+  EXPECT_TRUE(near(world->backgroundColor(), sky));
+  engine::GameObject* floor = engine::GameObject::Find("GarageFloorCamera");
+  EXPECT_TRUE(!floor || !floor->activeInHierarchy()) << "the floor goes with the garage";
 }
 
 TEST_F(GarageWindowTest, TheCarsCameraDrawsOnlyUntilItsLatestChangeIsOnTheTexture) {

@@ -12,6 +12,7 @@
 #include "game/stage/StageTable.h"
 #include "game/stage/sides/Road.h"
 #include "game/stage/sides/SideRoad.h"
+#include "game/player/tutorial/TutorialStop.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace player_testing {
@@ -25,6 +26,7 @@ class PlayerOnRoadTest : public PlayerTest {
     if (!engine::ComponentRegistry::Has("Road")) engine::ComponentRegistry::Register<Road>();
     if (!engine::ComponentRegistry::Has("SideRoad")) engine::ComponentRegistry::Register<SideRoad>();
     if (!engine::ComponentRegistry::Has("Highway")) engine::ComponentRegistry::Register<Highway>();
+    if (!engine::ComponentRegistry::Has("TutorialStop")) engine::ComponentRegistry::Register<TutorialStop>();
     LevelTable::ClearCache();
     StageTable::ClearCache();
     Korvane::SpawnerTable::ClearCache();
@@ -176,6 +178,27 @@ TEST_F(PlayerOnRoadTest, StreetLanesHaveGroundUnderThemOnTurnedAndSlopedFloors) 
     }
   }
   EXPECT_GE(streets, 10);
+}
+
+TEST_F(PlayerOnRoadTest, TheTutorialStreetIsShorterThanAPlainOneAndItsTrafficEntersAtItsEnds) {
+  StageCreater* creater =
+      Build({LevelTable::Floor(LineType::Road, 0), LevelTable::Floor(LineType::Tutorial_start, 0),
+             LevelTable::Floor(LineType::Road, 0), LevelTable::Floor(LineType::Tutorial_start, 0)});
+  Frames(1);
+  std::vector<float> plain, tutorial;
+  for (BaseFloor* floor = creater->CurrentEndFloor(); floor; floor = floor->NextFloor) {
+    auto* road = dynamic_cast<Road*>(floor);
+    auto* side = road ? dynamic_cast<SideRoad*>(road->MySide()) : nullptr;
+    if (!side) continue;
+    const float across = engine::V3::Distance(side->GetMaxPos(true, false), side->GetMaxPos(false, false));
+    EXPECT_NEAR(across, floor->RoadLength(), 1e-3f) << "floor " << floor->FloorId();
+    (dynamic_cast<TutorialStop*>(floor) ? tutorial : plain).push_back(floor->RoadLength());
+  }
+  ASSERT_EQ(plain.size(), 2u);
+  // Every placing starts from the stage's length: no street is shortened twice.
+  ASSERT_EQ(tutorial.size(), 2u);
+  for (float length : tutorial) EXPECT_NEAR(length, plain[0] * TutorialStop::kStreetLengthRate, 1e-3f);
+  EXPECT_NEAR(plain[0], plain[1], 1e-3f);
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TEST_F(AdManagerTest, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
 }
 
 TEST_F(AdManagerTest, TheVideoPanelCountsDownAndThenSaysTheRewardIsEarned) {
+  UseEnglish();
   AdManager* m = ReadyManager();
   Calls calls;
   ASSERT_TRUE(m->TryShowRewardedVideo(calls.Success(), calls.Fail()));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/scene/World.h"
@@ -8,6 +10,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/localization/LanguageTranslater.h"
 #include "game/localization/SystemLanguage.h"
+#include "game/persistence/WindowSettings.h"
 #include "game/services/Haptics.h"
 #include "game/ui/play/UIMainWindow.h"
 #include "game/ui/settings/UISettingWindow.h"
@@ -107,6 +110,44 @@ TEST_F(SettingWindowTest, MutingStopsSoundAndMusicAtOnceAndEveryChoiceSurvivesAR
   EXPECT_TRUE(track == "bgm1" || track == "bgm2" || track == "bgm3") << track;
   EXPECT_TRUE(Music()->loop());
   EXPECT_TRUE(SwitchShowsOn(w->musicToggle.get()));
+}
+
+TEST_F(SettingWindowTest, TheBatterySaverIsKeptInTheSettingsFileAndHoldsTheFrameRateFromTheNextFrame) {
+  StartTitle();
+  UISettingWindow* w = OpenSettings();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->batterySaverToggle);
+  engine::ui::Toggle* toggle = w->batterySaverToggle.get();
+  EXPECT_FALSE(SwitchShowsOn(toggle));
+  EXPECT_EQ(window_settings::PacedFrameRate(60), 60);
+  auto stored = [this] {
+    std::ifstream in(dir / "settings.json");
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    Tap(Centre(toggle));
+    Frames(1);
+    EXPECT_EQ(SwitchShowsOn(toggle), on);
+    EXPECT_EQ(window_settings::BatterySaver(), on);
+    EXPECT_EQ(window_settings::PacedFrameRate(60), on ? 30 : 60);
+    EXPECT_EQ(window_settings::PacedFrameRate(0), on ? 30 : 0) << "an unpaced loop is held too";
+    const nlohmann::json doc = stored();
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc["display"]["batterySaver"], on);
+    EXPECT_EQ(doc["ads.videoSeconds"], 1.5) << "the other settings stay";
+  }
+
+  // A settings file that is not JSON is left as it is, and so is the switch.
+  UseSettings("{broken");
+  engine::LogCapture log;
+  Tap(Centre(toggle));
+  Frames(1);
+  EXPECT_FALSE(SwitchShowsOn(toggle));
+  EXPECT_EQ(window_settings::PacedFrameRate(60), 60);
+  EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "the battery saver is not saved"));
+  std::ifstream in(dir / "settings.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{broken");
 }
 
 TEST_F(SettingWindowTest, ALanguagePickReloadsTheSceneAndWinsOverTheDeviceFromThenOn) {

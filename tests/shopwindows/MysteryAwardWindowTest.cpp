@@ -130,4 +130,33 @@ TEST_F(MysteryAwardWindowTest, AVideoDrawWithoutAVideoSaysSoAndSkippingLeavesThe
   EXPECT_EQ(engine::GameObject::Find("UIMysteryAward(Clone)"), nullptr);
 }
 
+// The advert a video draw shows counts down in the player's language.
+TEST_F(MysteryAwardWindowTest, TheAdvertOfAVideoDrawCountsDownInEachLocale) {
+  const LocaleCode locales[] = {LocaleCode::en_US, LocaleCode::zh_CN, LocaleCode::zh_TW, LocaleCode::ja_JP,
+                                LocaleCode::ar_SA};
+  std::set<std::string> countdowns;
+  for (const LocaleCode locale : locales) {
+    SCOPED_TRACE(static_cast<int>(locale));
+    StartScene(4, locale);
+    ASSERT_TRUE(ads->TryShowRewardedVideo({}, {}));
+    Frames(1);
+    ASSERT_TRUE(layer()->showingRewarded());
+    const std::string counting = layer()->panel()->statusTxt->text();
+    EXPECT_EQ(counting, Loc(Language::AD_REWARD_IN, {2}));
+    EXPECT_NE(counting.find('2'), std::string::npos) << counting;
+    EXPECT_EQ(counting.find_first_of("{}"), std::string::npos) << "the count is filled in: " << counting;
+    EXPECT_EQ(counting.find("###"), std::string::npos) << counting;
+    countdowns.insert(counting);
+    if (locale == LocaleCode::en_US) {
+      EXPECT_EQ(counting, "Reward in 2 s");
+    }
+    Seconds(VideoSeconds() + 0.2f);
+    EXPECT_EQ(layer()->panel()->statusTxt->text(), Loc(Language::AD_REWARD_EARNED));
+    EXPECT_NE(layer()->panel()->statusTxt->text(), Localization::kNotFound);
+    TapClose();
+    Frames(1);
+  }
+  EXPECT_EQ(countdowns.size(), std::size(locales)) << "one text a locale";
+}
+
 }  // namespace

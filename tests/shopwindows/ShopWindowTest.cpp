@@ -4,6 +4,7 @@
 #include "game/core/EventEmitter.h"
 #include "game/core/GMessage.h"
 #include "game/economy/ShopBook.h"
+#include "game/ui/shop/PurchaseDelivery.h"
 #include "game/ui/shop/UIShopWindow.h"
 #include "tests/shopwindows/ShopFixture.h"
 
@@ -214,6 +215,88 @@ TEST_F(ShopWindowTest, ACoinPackIsPaidOnlyWhenTheSheetIsConfirmedAndTheStoreAgre
     if (PurchaseLayer* p = PurchaseLayer::Peek()) engine::Object::Destroy(p->gameObject());
     Frames(1);
   }
+}
+
+// A store keeps a paid order until the game says it is delivered; the program may stop between
+// the payment and the credit, or after the credit and before saying so.
+TEST_F(ShopWindowTest, APaidOrderLeftUndeliveredIsCreditedOnceAtTheNextStartOrShopOpening) {
+  const struct {
+    bool atStart;
+    bool creditedBeforeTheStop;
+  } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.atStart ? "start" : "shop") + (c.creditedBeforeTheStop ? ", credited" : ""));
+    UsePurchaseSettings(R"("purchase.delay": 0.5)");
+    if (PurchaseLayer* p = PurchaseLayer::Peek()) engine::Object::Destroy(p->gameObject());
+    Frames(1);
+    StartScene(1);
+    UIShopWindow* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    ResManager::Instance()->SpendGold(ResManager::Instance()->Gold());
+    const std::vector<int> before = Wallet();
+    Tap(Centre(shop->coinPacks()[0]));
+    ASSERT_NE(PurchaseLayer::Instance()->sheet(), nullptr);
+    Tap(Centre(PurchaseLayer::Instance()->sheet()->confirmBtn.get()));
+    // The shop goes before the store answers: the payment is taken and nobody credits it.
+    UIManager::Instance()->PopWindow(false);
+    Seconds(0.6f);
+    ASSERT_EQ(PurchaseLayer::PendingPurchases().size(), 1u);
+    EXPECT_FALSE(PlayerPrefsManager::markModified()) << "the order is on disk at once";
+    EXPECT_EQ(Wallet(), before);
+    std::vector<int> paid = before;
+    paid[0] += 1000;
+    if (c.creditedBeforeTheStop) {
+      const PurchaseReceipt order = PurchaseLayer::PendingPurchases()[0];
+      ASSERT_TRUE(ShopBook::CreditPurchase(order.productId, order.order));
+      EXPECT_EQ(Wallet(), paid);
+    }
+
+    // The next run: a new scene with a new store layer.
+    if (PurchaseLayer* p = PurchaseLayer::Peek()) engine::Object::Destroy(p->gameObject());
+    Frames(1);
+    StartScene(1);
+    if (c.atStart) {
+      engine::GameObject::Create("PurchaseDelivery")->AddComponent<PurchaseDelivery>();
+      Frames(2);
+      EXPECT_EQ(Wallet(), paid);
+      EXPECT_EQ(TipText(), c.creditedBeforeTheStop ? "" : Loc(Language::PURCHASE_DONE));
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+      ASSERT_NE(OpenShop(), nullptr);
+      Frames(2);
+      EXPECT_EQ(Wallet(), paid) << "opening " << opening;
+      UIManager::Instance()->PopWindow(false);
+      Frames(1);
+    }
+    EXPECT_TRUE(PurchaseLayer::PendingPurchases().empty());
+    if (PurchaseLayer* p = PurchaseLayer::Peek()) engine::Object::Destroy(p->gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(ShopWindowTest, AnOrderIsCreditedOnceAndABrokenOrderRecordIsKeptAside) {
+  StartScene(1);
+  ResManager::Instance()->SpendGold(ResManager::Instance()->Gold());
+  EXPECT_TRUE(ShopBook::CreditPurchase("crossway.coins.1000", "local-7"));
+  EXPECT_FALSE(ShopBook::CreditPurchase("crossway.coins.1000", "local-7"));
+  EXPECT_FALSE(ShopBook::CreditPurchase("crossway.oil.5", "local-8")) << "no coin pack sells it";
+  EXPECT_FALSE(ShopBook::IsOrderCredited("local-8"));
+  EXPECT_EQ(ResManager::Instance()->Gold(), 1000);
+
+  PlayerPrefsManager::SaveEncryptedString(PurchaseLayer::PENDING_ORDERS_KEY, "{not json");
+  EXPECT_TRUE(PurchaseLayer::PendingPurchases().empty());
+  UsePurchaseSettings(R"("purchase.delay": 0.1)");
+  if (PurchaseLayer* p = PurchaseLayer::Peek()) engine::Object::Destroy(p->gameObject());
+  Frames(1);
+  UIShopWindow* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  Tap(Centre(shop->coinPacks()[0]));
+  Tap(Centre(PurchaseLayer::Instance()->sheet()->confirmBtn.get()));
+  Seconds(0.3f);
+  EXPECT_EQ(ResManager::Instance()->Gold(), 2000);
+  EXPECT_EQ(PlayerPrefsManager::LoadEncryptedString(std::string(PurchaseLayer::PENDING_ORDERS_KEY) + ".UNREADABLE", ""),
+            "{not json");
+  EXPECT_TRUE(PurchaseLayer::PendingPurchases().empty()) << "delivered and finished";
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 CROSSWAY_REGISTER_COMPONENT(TutorialStop);
 
 void TutorialStop::Place(const LevelTable::Floor& floorInfo) {
+  // Before the street is laid: its lanes and their traffic take the shortened length. Init sets
+  // the length afresh before every placing, so a pooled street never shrinks twice.
+  roadLength *= kStreetLengthRate;
   Road::Place(floorInfo);
   if (auto* side = dynamic_cast<SideRoad*>(mySide.get())) {
     side->UpdateSpeedRate(kDenseSpeedRate);

@@ -7,6 +7,8 @@
 class TutorialStop : public engine::Script<TutorialStop, Road> {
  public:
   static constexpr float kDenseSpeedRate = 1.5f;
+  /// The street is shorter than the others: its dense traffic reaches the car's path sooner.
+  static constexpr float kStreetLengthRate = 0.8f;
 
   bool IsReleased = false;
 

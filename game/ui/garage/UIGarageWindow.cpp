@@ -58,12 +58,33 @@ void UIGarageWindow::OnEnable() {
     worldMask_ = world->cullingMask();
     worldBackground_ = world->backgroundColor();
     world->setCullingMask(0);
-    world->setBackgroundColor(floorColor);
+    world->setBackgroundColor(wallColor);
   }
+  if (!floorCamera_) {
+    engine::GameObject* go = engine::GameObject::Create("GarageFloorCamera");
+    go->transform()->SetParent(transform(), false);
+    floorCamera_ = go->AddComponent<engine::Camera>();
+    floorCamera_->setCullingMask(0);
+    floorCamera_->setClearFlags(engine::CameraClearFlags::SolidColor);
+  }
+  floorCamera_->setBackgroundColor(floorColor);
+  floorCamera_->setRect({0.0f, 0.0f, 1.0f, floorTop});
+  // After the world camera, before the windows' canvases.
+  floorCamera_->setDepth(worldCamera_ ? worldCamera_->depth() + 0.5f : 0.5f);
+  floorCamera_->gameObject()->SetActive(true);
+  for (engine::ui::Canvas* c : std::vector<engine::ui::Canvas*>(engine::ui::Canvas::allCanvases()))
+    if (c->sortingOrder < 0 && c->enabled()) {
+      c->setEnabled(false);
+      worldCanvases_.emplace_back(c);
+    }
 }
 
 void UIGarageWindow::OnDisable() {
   if (stage_) stage_->Hide();
+  if (floorCamera_) floorCamera_->gameObject()->SetActive(false);
+  for (const auto& c : worldCanvases_)
+    if (c) c->setEnabled(true);
+  worldCanvases_.clear();
   if (worldCamera_) {
     worldCamera_->setCullingMask(worldMask_);
     worldCamera_->setBackgroundColor(worldBackground_);
@@ -321,4 +342,6 @@ void UIGarageWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("dragHandler", dragHandler);
   v.Field("topBar", topBar);
   v.Field("floorColor", floorColor);
+  v.Field("wallColor", wallColor);
+  v.Field("floorTop", floorTop);
 }

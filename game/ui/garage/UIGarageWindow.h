@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -50,8 +51,13 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   engine::Ref<UIDragHandler> dragHandler;
   /// Mirrored for a right-to-left language.
   engine::Ref<engine::GameObject> topBar;
-  /// The world camera clears to this while the garage covers the world.
+  /// The garage's backdrop while it covers the world, painted by camera clears rather than by
+  /// images, which the software renderer would blend pixel by pixel: the world camera clears to
+  /// the wall, and a camera of the window's own clears the floor below `floorTop` (a share of the
+  /// screen's height).
   engine::Color floorColor{0.24f, 0.31f, 0.55f, 1.0f};
+  engine::Color wallColor{0.29f, 0.37f, 0.64f, 1.0f};
+  float floorTop = 0.45f;
 
   void Awake() override;
   void Start() override;
@@ -101,6 +107,10 @@ class UIGarageWindow : public engine::Script<UIGarageWindow, UIWindow>, public K
   std::optional<GarageCarData> display_;
   std::map<int, engine::Ref<engine::ui::Toggle>> indicators_;
   engine::Ref<engine::Camera> worldCamera_;
+  engine::Ref<engine::Camera> floorCamera_;
+  /// The world's own canvases (hints and texts over the road, drawn under every window), put
+  /// away with the world while the garage covers it.
+  std::vector<engine::Ref<engine::ui::Canvas>> worldCanvases_;
   uint32_t worldMask_ = 0;
   engine::Color worldBackground_;
   engine::TweenRef dotTween_;

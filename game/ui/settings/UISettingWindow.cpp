@@ -9,6 +9,7 @@
 #include "game/localization/CompositeFormat.h"
 #include "game/localization/LanguageTranslater.h"
 #include "game/localization/Localization.h"
+#include "game/persistence/WindowSettings.h"
 #include "game/services/Haptics.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIText.h"
@@ -44,6 +45,7 @@ void UISettingWindow::Start() {
   if (vibrationToggle) vibrationToggle->onValueChanged.Add(this, &UISettingWindow::OnVibrationChanged);
   if (soundToggle) soundToggle->onValueChanged.Add(this, &UISettingWindow::OnSoundChanged);
   if (musicToggle) musicToggle->onValueChanged.Add(this, &UISettingWindow::OnMusicChanged);
+  if (batterySaverToggle) batterySaverToggle->onValueChanged.Add(this, &UISettingWindow::OnBatterySaverChanged);
   if (rateBtn) rateBtn->onClick.Add(this, &UISettingWindow::OnRateButtonClicked);
   if (Localization::Instance()->localeCode() == LocaleCode::ar_SA) MirrorRows();
 }
@@ -112,6 +114,7 @@ void UISettingWindow::ShowOptions() {
   ShowSwitch(vibrationToggle.get(), config->CanPlayVibration());
   ShowSwitch(soundToggle.get(), config->CanPlaySound());
   ShowSwitch(musicToggle.get(), config->CanPlayBackgroundMusic());
+  ShowSwitch(batterySaverToggle.get(), window_settings::BatterySaver());
 }
 
 // A toggle's own value is not trusted: the stored option flips, whatever the toggle reports.
@@ -151,6 +154,13 @@ void UISettingWindow::OnMusicChanged(bool) {
   ShowSwitch(musicToggle.get(), on);
 }
 
+void UISettingWindow::OnBatterySaverChanged(bool) {
+  // What the settings hold after the write is shown: a file that cannot be written, or the
+  // environment's CROSSWAY_DISPLAY_BATTERY_SAVER, keeps the switch where it was.
+  window_settings::SetBatterySaver(!window_settings::BatterySaver());
+  ShowSwitch(batterySaverToggle.get(), window_settings::BatterySaver());
+}
+
 void UISettingWindow::MirrorRows() {
   if (!optionRows) return;
   for (int r = 0; r < optionRows->childCount(); ++r) rtl_layout::MirrorChildren(optionRows->GetChild(r));
@@ -165,6 +175,7 @@ void UISettingWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("vibrationToggle", vibrationToggle);
   v.Field("soundToggle", soundToggle);
   v.Field("musicToggle", musicToggle);
+  v.Field("batterySaverToggle", batterySaverToggle);
   v.Field("optionRows", optionRows);
   v.Field("rateBtn", rateBtn);
   v.Field("gameScene", gameScene);

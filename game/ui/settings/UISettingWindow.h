@@ -1,6 +1,6 @@
 #pragma once
-// The SETTING tab: the three player switches (vibration, sound effects, music) and one button per
-// locale. A switch applies and stores at once; a new language is stored and the scene reloads so
+// The SETTING tab: the three player switches (vibration, sound effects, music), the battery
+// saver (30 frames a second, kept in settings.json) and one button per locale. A switch applies and stores at once; a new language is stored and the scene reloads so
 // that every text and font is loaded anew.
 
 #include <array>
@@ -40,6 +40,7 @@ class UISettingWindow : public engine::Script<UISettingWindow, UIWindow> {
   engine::Ref<engine::ui::Toggle> vibrationToggle;
   engine::Ref<engine::ui::Toggle> soundToggle;
   engine::Ref<engine::ui::Toggle> musicToggle;
+  engine::Ref<engine::ui::Toggle> batterySaverToggle;
   /// Rows whose children trade sides in a right-to-left locale.
   engine::Ref<engine::Transform> optionRows;
   /// Opens the rating dialog.
@@ -55,6 +56,7 @@ class UISettingWindow : public engine::Script<UISettingWindow, UIWindow> {
   void OnVibrationChanged(bool);
   void OnSoundChanged(bool);
   void OnMusicChanged(bool);
+  void OnBatterySaverChanged(bool);
   void OnRateButtonClicked();
 
   const std::array<LanguageEntry, kLocaleCount>& languages() const { return languages_; }

@@ -7,7 +7,9 @@
 #include "game/audio/SoundManager.h"
 #include "game/config/ConfigManager.h"
 #include "game/localization/Localization.h"
+#include "engine/ui/RectTransform.h"
 #include "game/services/AdManager.h"
+#include "game/services/ShareManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITip.h"
 #include "game/ui/result/WindowLight.h"
@@ -21,6 +23,9 @@ void UIMysteryAwardWindow::Awake() {
   if (videoDrawBtn) videoDrawBtn->onClick.Add(this, &UIMysteryAwardWindow::OnVideoDrawClicked);
   if (closeBtn) closeBtn->onClick.Add(this, &UIMysteryAwardWindow::OnCloseClicked);
   if (skipBtn) skipBtn->onClick.Add(this, &UIMysteryAwardWindow::OnCloseClicked);
+  if (shareBtn) shareBtn->onClick.Add(this, &UIMysteryAwardWindow::OnShareClicked);
+  if (auto* rt = videoDrawBtn ? videoDrawBtn->GetComponent<engine::ui::RectTransform>() : nullptr)
+    videoDrawX_ = rt->anchoredPosition().x;
 }
 
 void UIMysteryAwardWindow::Start() {
@@ -50,6 +55,20 @@ void UIMysteryAwardWindow::RefreshButtons() {
   if (videoDrawBtn) videoDrawBtn->gameObject()->SetActive(!isPlaying_ && left && count >= 1);
   if (closeBtn) closeBtn->gameObject()->SetActive(!isPlaying_ && !left);
   if (skipBtn) skipBtn->gameObject()->SetActive(!isPlaying_ && left);
+  const bool share = shareBtn && !isPlaying_ && left && count >= 1 && ShareManager::Instance()->CanUseShare();
+  if (shareBtn) shareBtn->gameObject()->SetActive(share);
+  auto* videoRt = videoDrawBtn ? videoDrawBtn->GetComponent<engine::ui::RectTransform>() : nullptr;
+  auto* shareRt = shareBtn ? shareBtn->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!videoRt) return;
+  if (!share || !shareRt) {
+    videoRt->setAnchoredPosition({videoDrawX_, videoRt->anchoredPosition().y});
+    return;
+  }
+  // Side by side, the pair stays centred where the video button stood alone.
+  const float videoWidth = videoRt->rect().width, shareWidth = shareRt->rect().width;
+  const float videoX = videoDrawX_ - (shareWidth + kShareGap) / 2.0f;
+  videoRt->setAnchoredPosition({videoX, videoRt->anchoredPosition().y});
+  shareRt->setAnchoredPosition({videoX + (videoWidth + shareWidth) / 2.0f + kShareGap, videoRt->anchoredPosition().y});
 }
 
 void UIMysteryAwardWindow::OnFreeDrawClicked() {
@@ -65,6 +84,20 @@ void UIMysteryAwardWindow::OnVideoDrawClicked() {
       },
       [] { UITip::Instance()->Show(Localization::Instance()->GetString(Language::AD_SHOW_FAIL)); });
   if (!shown) UITip::Instance()->Show(Localization::Instance()->GetString(Language::AD_ISNOT_READY));
+}
+
+void UIMysteryAwardWindow::OnShareClicked() {
+  if (isPlaying_ || board_.Remaining() == 0) return;
+  engine::Ref<UIMysteryAwardWindow> self(this);
+  ShareManager::Instance()->Share([self](ShareState state) {
+    if (state == ShareState::Defeat) {
+      UITip::Instance()->Show(Localization::Instance()->GetString(Language::SHARE_DEFEAT));
+      return;
+    }
+    if (state != ShareState::Success) return;
+    ShareManager::Instance()->UpdateShareTimestamp();
+    if (self) self->StartDraw();
+  });
 }
 
 void UIMysteryAwardWindow::OnCloseClicked() {
@@ -153,6 +186,7 @@ void UIMysteryAwardWindow::Reflect(engine::FieldVisitor& v) {
   v.Field("videoDrawBtn", videoDrawBtn);
   v.Field("closeBtn", closeBtn);
   v.Field("skipBtn", skipBtn);
+  v.Field("shareBtn", shareBtn);
   v.Field("lightTrans", lightTrans);
   v.Field("drawSound", drawSound);
 }

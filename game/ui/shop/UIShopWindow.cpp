@@ -14,6 +14,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/PurchaseLayer.h"
 #include "game/ui/UITip.h"
+#include "game/ui/shop/PurchaseDelivery.h"
 #include "game/ui/shop/RtlRows.h"
 #include "game/ui/shop/UIOpenBoxWindow.h"
 
@@ -173,8 +174,8 @@ void UIShopWindow::ShowPrize(const ShopBook::Prize& prize) {
   UIOpenBoxWindow::Show(prize.Prop(), prize.Num(), prize.item ? prize.item->Tex() : std::string());
 }
 
-void UIShopWindow::OnPurchaseCompleted(std::string productId) {
-  if (ShopBook::CreditPurchase(productId)) Tip(Language::PURCHASE_DONE);
+void UIShopWindow::OnPurchaseCompleted(PurchaseReceipt receipt) {
+  if (PurchaseDelivery::Deliver(*PurchaseLayer::Instance(), receipt)) Tip(Language::PURCHASE_DONE);
 }
 
 void UIShopWindow::OnPurchaseFailed(std::string productId, std::string why) {

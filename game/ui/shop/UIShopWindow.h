@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/economy/ShopBook.h"
+#include "game/services/PurchaseService.h"
 #include "game/ui/UIWindow.h"
 #include "game/ui/shop/UIShopItem.h"
 
@@ -56,7 +57,7 @@ class UIShopWindow : public engine::Script<UIShopWindow, UIWindow> {
   void RefreshCoolDown();
   void ShowPrize(const ShopBook::Prize& prize);
   void PlayBoxSound();
-  void OnPurchaseCompleted(std::string productId);
+  void OnPurchaseCompleted(PurchaseReceipt receipt);
   void OnPurchaseFailed(std::string productId, std::string why);
 
   std::vector<UIShopItem*> coinPacks_;

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from make_sprites import coverage, hex_color, over, rounded, rounded_box_distance, write_png  # noqa: E402
-from template_nodes import centred, image, node, rect, text  # noqa: E402
+from template_nodes import centred, display_order_text, image, node, rect, text  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", "UI", "Ads")
 SPRITES = os.path.join(ROOT, "Sprites")
@@ -256,7 +256,9 @@ def rewarded():
                       image("UI/Sprites/white", color="#FFC531", imageType="Filled", fillMethod="Horizontal",
                             fillOrigin=0, fillAmount=0)]),
     ])
-    status = node("Status", [rect(bottom, bottom, (0.5, 0.5), (0, 260), (960, 90)), text("Reward in 5 s", 54)])
+    # Filled from the locale tables, which give Arabic already in display order.
+    status = node("Status", [rect(bottom, bottom, (0.5, 0.5), (0, 260), (960, 90)),
+                             display_order_text("Reward in 5 s", 54)])
     children = advert_body("ad_bubble_orchard", "Bubble Orchard", "Pop, match and grow your garden!",
                            "Play free", "button_green")
     children += [countdown, ad_badge((250, -110)), close_button(), progress, status]

@@ -240,20 +240,19 @@ def garage_window():
         ]),
     ], active=False)
     name = node("CarName", [centred((0, 610), (700, 90)), text("", 60, "#FFFFFF")])
-    # The floor is the world camera's clear colour (the window sets it), so that the software
-    # renderer fills the screen once rather than twice.
-    backdrop = [node("Wall", [rect((0, 0.45), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
-                              image("UI/Sprites/white", color="#4A5FA3")])]
+    # The wall and the floor below 0.45 of the height are camera clears (the window sets them up),
+    # so that the software renderer fills the screen once rather than blending a backdrop over it.
     # The counters and the achievement button change sides for a right-to-left language.
     top = node("Top", [fill(), {"type": "UIMirrorLayout"}], [trophy, cars, task])
     return node("UIGarage", [fill(), {
-        "type": "UIGarageWindow", "topBar": "Top", "floorColor": "#3C4E8C", "pageView": "Pages", "pageTemplate": "Pages/Viewport/Content/PageTemplate",
+        "type": "UIGarageWindow", "topBar": "Top", "floorColor": "#3C4E8C", "wallColor": "#4A5FA3",
+        "floorTop": 0.45, "pageView": "Pages", "pageTemplate": "Pages/Viewport/Content/PageTemplate",
         "indicatorGroup": "Indicators", "indicatorTemplate": "Indicators/Dot", "lockPanel": "LockPanel",
         "unlockBtn": "LockPanel/UnlockBtn", "chipPriceTxt": "LockPanel/UnlockBtn/Price", "skinPanel": "SkinPanel",
         "trophyBtn": "Top/Trophies", "taskBtn": "Top/TaskBtn", "carCountTxt": "Top/Cars/Count",
         "trophyCountTxt": "Top/Trophies/Count", "carNameTxt": "CarName", "rewardDot": "Top/Trophies/RewardDot",
         "carImage": "Stage/Car", "dragHandler": "Stage/Car"}],
-        backdrop + [stage, name, top, skins, lock, pages, indicators])
+        [stage, name, top, skins, lock, pages, indicators])
 
 
 def dim():

@@ -25,6 +25,7 @@ WHITE = (1, 1, 1, 1)
 
 # Text ids of the locale tables.
 LANGUAGE, SETTING, SOUND, MUSIC, VIBRATION, RATE_US = 19, 20, 3220, 3221, 3222, 3232
+BATTERY_SAVER = 4302
 
 # Each locale's name in its own script, drawn with a face that has it whatever the locale in use.
 LOCALES = [
@@ -60,6 +61,14 @@ def icon_vibration(size=128):
     return paint(size, [(phone, WHITE), (union(*waves), WHITE)])
 
 
+def icon_battery(size=128):
+    """A battery on its side, half full, with a leaf cut out of the charge."""
+    shell = subtract(box(10, 34, 108, 94, 12), box(20, 44, 98, 84, 5))
+    cap = box(108, 52, 120, 76, 4)
+    charge = subtract(box(26, 50, 66, 78, 3), polygon([(36, 72), (50, 54), (58, 58), (44, 76)]))
+    return paint(size, [(union(shell, cap), WHITE), (charge, WHITE)])
+
+
 def check_on(size=96):
     c = size / 2
     tick = union(segment(26, 50, 42, 66, 11), segment(42, 66, 72, 32, 11))
@@ -93,6 +102,7 @@ def sprites():
         "icon_sound": icon_sound(),
         "icon_music": icon_music(),
         "icon_vibration": icon_vibration(),
+        "icon_battery": icon_battery(),
         "check_on": check_on(),
         "check_off": check_off(),
         "knob": knob(),
@@ -142,7 +152,7 @@ def switch(path):
 
 def option_row(name, y, icon, key, label):
     path = "Panel/Options/" + name
-    return node(name, [centred((0, y), (840, 124)), image(SPRITE + "pill", color=[0.14, 0.19, 0.35, 0.07], **PILL)], [
+    return node(name, [centred((0, y), (840, 116)), image(SPRITE + "pill", color=[0.14, 0.19, 0.35, 0.07], **PILL)], [
         node("Icon", [centred((-340, 0), (96, 96)), image(SPRITE + icon, color="#23305A")]),
         node("Label", [centred((-40, 0), (420, 118)), text(label, 52, "#23305A", align="MiddleLeft", **fit(30, 52)),
                        localized(key)]),
@@ -167,7 +177,7 @@ def language_button(name, native, font, pos):
 
 
 def ui_setting():
-    spots = [(-215, 0), (215, 0), (-215, -160), (215, -160), (0, -320)]
+    spots = [(-215, 0), (215, 0), (-215, -150), (215, -150), (0, -300)]
     languages = [language_button(name + "Btn", native, font, spots[i])
                  for i, (name, native, font) in enumerate(LOCALES)]
     panel = node("Panel", [centred((0, 110), (940, 1280)), image("UI/Sprites/panel", **SLICED)], [
@@ -176,14 +186,15 @@ def ui_setting():
                            localized(SETTING)]),
         ]),
         node("Options", [centred((0, 0), (940, 1280))], [
-            option_row("Sound", 430, "icon_sound", SOUND, "Sound"),
-            option_row("Music", 280, "icon_music", MUSIC, "Music"),
-            option_row("Vibration", 130, "icon_vibration", VIBRATION, "Vibration"),
+            option_row("Sound", 455, "icon_sound", SOUND, "Sound"),
+            option_row("Music", 325, "icon_music", MUSIC, "Music"),
+            option_row("Vibration", 195, "icon_vibration", VIBRATION, "Vibration"),
+            option_row("BatterySaver", 65, "icon_battery", BATTERY_SAVER, "Battery saver"),
         ]),
-        node("Divider", [centred((0, 20), (760, 6)), image(SPRITE + "pill", color=[0.14, 0.19, 0.35, 0.12])]),
-        node("LanguageTitle", [centred((0, -60), (820, 110)), text("Language", 56, "#23305A", **fit(34, 56)),
+        node("Divider", [centred((0, -20), (760, 6)), image(SPRITE + "pill", color=[0.14, 0.19, 0.35, 0.12])]),
+        node("LanguageTitle", [centred((0, -85), (820, 100)), text("Language", 56, "#23305A", **fit(34, 56)),
                                localized(LANGUAGE)]),
-        node("Languages", [centred((0, -220), (940, 600))], languages),
+        node("Languages", [centred((0, -225), (940, 580))], languages),
     ])
     rate = node("Rate", [centred((0, -610), (560, 130)), image("UI/Sprites/button_blue", raycast=True, **SLICED),
                          {"type": "Button", "pressScale": 0.94, "pressedColor": [0.86, 0.86, 0.86, 1]}], [
@@ -196,6 +207,7 @@ def ui_setting():
          "enUSBtn": "Panel/Languages/enUSBtn", "arSABtn": "Panel/Languages/arSABtn",
          "jaJPBtn": "Panel/Languages/jaJPBtn", "soundToggle": "Panel/Options/Sound/Switch",
          "musicToggle": "Panel/Options/Music/Switch", "vibrationToggle": "Panel/Options/Vibration/Switch",
+         "batterySaverToggle": "Panel/Options/BatterySaver/Switch",
          "optionRows": "Panel/Options", "rateBtn": "Rate"},
     ], [panel, rate])
 

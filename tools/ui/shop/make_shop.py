@@ -316,6 +316,11 @@ def ui_mystery_award():
         button("Close", (0, -400), (560, 150), "button_blue", [
             node("Label", [stretch(20), text("Close", 58, **FIT(34, 58)), localized(CLOSED)]),
         ]),
+        # A share pays a draw too, while the rewarded-share cool-down allows it; the window moves
+        # the video button aside for it.
+        button("Share", (350, -400), (170, 170), "button_blue", [
+            node("Icon", [centred((0, 6), (96, 96)), image(RESULT + "icon_share")]),
+        ]),
     ])
     for b in panel["children"][3:]:
         b["active"] = False
@@ -326,7 +331,7 @@ def ui_mystery_award():
     return node("UIMysteryAward", dim(0.7) + [{
         "type": "UIMysteryAwardWindow", "itemRoot": "Panel/Board", "freeDrawBtn": "Panel/FreeDraw",
         "videoDrawBtn": "Panel/VideoDraw", "closeBtn": "Panel/Close", "skipBtn": "AwardSkip",
-        "lightTrans": "Light", "drawSound": "Sound/draw_tick"}],
+        "shareBtn": "Panel/Share", "lightTrans": "Light", "drawSound": "Sound/draw_tick"}],
         [node("Light", [centred((0, 100), (1500, 1500)), image(RESULT + "light_rays", color=[1.0, 0.86, 0.45, 0.55])]),
          panel, skip])
 
