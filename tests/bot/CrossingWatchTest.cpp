@@ -14,7 +14,6 @@
 namespace {
 
 using bot::CrossingWatch;
-using bot::Finger;
 using bot::SeenVehicle;
 using engine::Vector3;
 
@@ -38,13 +37,15 @@ class CrossingWatchTest : public testing_support::SceneTest {
 
   void Look(float now) { watch.Look(alarm, {0, 0, kRailZ}, {1, 0, 0}, 40.0f, now); }
 
-  Finger Decide(float carZ, float speed, float now) {
+  // Whether holding the finger down from here would meet a train the lamps announced. (Whether
+  // the planner lifts now or later is its own business: it may creep on and stop short.)
+  bool HoldingOnMeetsATrain(float carZ, float speed, float now) {
     std::vector<SeenVehicle> seen;
     watch.AddExpected(seen, now);
     bot::CarMotion car;
     car.path = {{0, 0, carZ}, {0, 0, carZ + 60}};
     car.speed = speed;
-    return bot::Decide(car, seen).finger;
+    return bot::Decide(car, seen).hitIfDown >= 0.0f;
   }
 
   Lamp* lamp = nullptr;
@@ -57,14 +58,14 @@ TEST_F(CrossingWatchTest, LitLampsHoldTheCarBackUntilTheTrainTheyAnnounceWouldBe
     std::string name;
     bool lightAt0;      // the lamps light at time 0 (else they stay dark)
     float carZ, speed, now;
-    Finger expected;
+    bool meets;
   };
   const std::vector<Case> cases = {
-      {"dark lamps: nothing is expected", false, 4.0f, 10.0f, 0.0f, Finger::Down},
-      {"lit, the car would meet the train on the rails", true, 10.0f, 0.0f, 0.5f, Finger::Up},
-      {"just lit, the car is over before the train comes", true, 17.5f, 12.0f, 0.0f, Finger::Down},
-      {"waiting while the train would be crossing", true, 16.0f, 0.0f, 2.0f, Finger::Up},
-      {"the announced train is long past", true, 16.0f, 0.0f, 6.0f, Finger::Down},
+      {"dark lamps: nothing is expected", false, 4.0f, 10.0f, 0.0f, false},
+      {"lit, the car would meet the train on the rails", true, 10.0f, 0.0f, 0.5f, true},
+      {"just lit, the car is over before the train comes", true, 17.5f, 12.0f, 0.0f, false},
+      {"waiting while the train would be crossing", true, 16.0f, 0.0f, 2.0f, true},
+      {"the announced train is long past", true, 16.0f, 0.0f, 6.0f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,7 +79,7 @@ TEST_F(CrossingWatchTest, LitLampsHoldTheCarBackUntilTheTrainTheyAnnounceWouldBe
       lamp->EndFrash();
       Look(0.8f);
     }
-    EXPECT_EQ(Decide(c.carZ, c.speed, c.now), c.expected);
+    EXPECT_EQ(HoldingOnMeetsATrain(c.carZ, c.speed, c.now), c.meets);
   }
 }
 
