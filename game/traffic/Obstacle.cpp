@@ -69,7 +69,7 @@ void Obstacle::Init(BaseFloor* floor, float distance, float speedRate) {
   // Crossing a sloped floor the vehicle rolls with it.
   if (floor) {
     float pitch = Signed(floor->MyLocalRotation().x);
-    Vector3 rightInOwnAxes = MyTrans()->InverseTransformDirection(V3::right);
+    Vector3 rightInOwnAxes = MyTrans()->InverseTransformDirection(floor->MyTrans()->right());
     setMyWorldRotation(MyWorldRotation() + rightInOwnAxes * pitch);
   }
   if (rb) {
