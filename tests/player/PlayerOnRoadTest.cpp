@@ -162,7 +162,8 @@ TEST_F(PlayerOnRoadTest, StreetLanesHaveGroundUnderThemOnTurnedAndSlopedFloors) 
     for (bool isRight : {true, false}) {
       const Vector3 entry = side->GetMaxPos(isRight, true);
       for (float d = 0.0f; d <= floor->RoadLength(); d += 2.5f) {
-        const Vector3 spot = entry + (isRight ? engine::V3::left : engine::V3::right) * d;
+        // Lanes run square to the floor, turned or not.
+        const Vector3 spot = entry + (isRight ? -side->StreetRight() : side->StreetRight()) * d;
         // The street itself carries its traffic, just under where the vehicles are put.
         bool carried = false;
         for (const engine::RaycastHit& hit :

@@ -65,15 +65,25 @@ Vector3 SideRoad::GetMaxPos(bool isRight, bool isShift) const {
   const Vector3 right = StreetRight();
   Vector3 p = centerPos + engine::V3::up * 0.02f + (isRight ? right : -right) * (roadLength / 2.0f);
   if (isShift) {
-    const Vector3 forward = MyTrans()->rotation() * engine::V3::forward;
+    const Vector3 forward = IsTurned()
+                                ? MyTrans()->rotation() * engine::V3::forward
+                                : engine::Quat::Euler(static_cast<float>(slopeAngle), 0, 0) * engine::V3::forward;
     p += (isRight ? -forward : forward) * (roadWidth * 0.25f);
   }
   return p;
 }
 
-Vector3 SideRoad::StreetRight() const { return MyTrans()->rotation() * engine::V3::right; }
+bool SideRoad::IsTurned() const {
+  const Vector3 right = MyTrans()->rotation() * engine::V3::right;
+  return std::abs(right.z) > 1e-4f || right.x < 0.0f;
+}
+
+Vector3 SideRoad::StreetRight() const {
+  return IsTurned() ? MyTrans()->rotation() * engine::V3::right : engine::V3::right;
+}
 
 float SideRoad::StreetHeading() const {
+  if (!IsTurned()) return 0.0f;
   const Vector3 right = StreetRight();
   return std::atan2(right.x, right.z) * 57.29578f - 90.0f;
 }

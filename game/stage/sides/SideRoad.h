@@ -35,6 +35,8 @@ class SideRoad : public engine::Script<SideRoad, BaseSide> {
   /// The street's direction toward its right end, and the heading of the floor it crosses.
   engine::Vector3 StreetRight() const;
   float StreetHeading() const;
+  /// Whether the street turns with a turned floor; a straight one keeps world axes exactly.
+  bool IsTurned() const;
   /// Takes a vehicle of the level's kinds and sends it along the street.
   void PutObstacle(const engine::Vector3& spawnPos, bool isRightLane);
 
