@@ -5,8 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/stage/AirSpace.h"
+#include "game/stage/BuildingFloor.h"
 #include "game/stage/sides/SideRoad.h"
 #include "tests/lanes/LaneFixture.h"
 
@@ -111,6 +113,19 @@ class RoadGeometry : public LaneTest {
       streets.push_back(
           {f, Plan(t->position(), t->right(), t->forward(), f->RoadLength() / 2, f->RoadWidth() / 2), t->right()});
     }
+    // A house standing on a street is an overlap too.
+    for (BaseFloor* f : floors)
+      if (auto* building = dynamic_cast<BuildingFloor*>(f))
+        for (Korvane::MapObject* house : building->Houses()) {
+          auto* box = house->GetComponentInChildren<engine::BoxCollider>();
+          if (!box) continue;
+          engine::Transform* t = box->transform();
+          const Vector3 size = box->size() * t->lossyScale();
+          const PlanRect plan =
+              Plan(t->TransformPoint(box->center()), t->right(), t->forward(), size.x / 2, size.z / 2);
+          for (const Street& s : streets)
+            if (Overlap(plan, s.plan, 0.02f)) out.overlaps.push_back("house of " + Where(f) + " on " + Where(s.floor));
+        }
     for (size_t i = 0; i < streets.size(); ++i)
       for (size_t j = i + 1; j < streets.size(); ++j) {
         if (!Overlap(streets[i].plan, streets[j].plan, 0.02f)) continue;
@@ -126,15 +141,19 @@ class RoadGeometry : public LaneTest {
   static void Intrusions(const std::vector<BaseFloor*>& floors, Faults& out) {
     std::vector<engine::MeshRenderer*> parts;
     std::vector<const BaseFloor*> owners;
-    for (BaseFloor* f : floors)
-      if (auto* air = dynamic_cast<AirSpace*>(f); air && air->MySide()) {
-        std::vector<engine::MeshRenderer*> found;
-        air->MySide()->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(found, false);
-        for (auto* r : found) {
-          parts.push_back(r);
-          owners.push_back(f);
-        }
+    auto add = [&](engine::GameObject* go, const BaseFloor* f) {
+      std::vector<engine::MeshRenderer*> found;
+      go->GetComponentsInChildren<engine::MeshRenderer>(found, false);
+      for (auto* r : found) {
+        parts.push_back(r);
+        owners.push_back(f);
       }
+    };
+    for (BaseFloor* f : floors) {
+      if (auto* air = dynamic_cast<AirSpace*>(f); air && air->MySide()) add(air->MySide()->gameObject(), f);
+      if (auto* building = dynamic_cast<BuildingFloor*>(f))
+        for (Korvane::MapObject* house : building->Houses()) add(house->gameObject(), f);
+    }
     for (BaseFloor* f : floors) {
       engine::Transform* slab = PlainFloor(f) ? Slab(f) : nullptr;
       if (!slab) continue;
@@ -291,6 +310,60 @@ const FixtureCase kFixtures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, RoadGeometryFixtures, testing::ValuesIn(kFixtures));
+
+struct HouseCase {
+  const char* name;
+  std::vector<LevelTable::Floor> floors;
+  // Per building floor in order: houses on the right and on the left.
+  std::vector<std::pair<bool, bool>> houses;
+};
+
+void PrintTo(const HouseCase& c, std::ostream* os) { *os << c.name; }
+
+class BuildingHouses : public RoadGeometry, public testing::WithParamInterface<HouseCase> {};
+
+TEST_P(BuildingHouses, StandOnBothSidesClearOfStreetsAndSignals) {
+  const HouseCase& c = GetParam();
+  std::vector<LevelTable::Floor> floors(3, Rec(LineType::None));
+  floors.insert(floors.end(), c.floors.begin(), c.floors.end());
+  floors.insert(floors.end(), 3, Rec(LineType::None));
+  const Faults f = Survey(floors);
+  EXPECT_TRUE(f.Empty()) << Lines(f.overlaps) << Lines(f.intrusions);
+  std::vector<std::pair<bool, bool>> seen;
+  for (BaseFloor* b = StageManager::Instance()->GetStageCreater()->CurrentEndFloor(); b; b = b->NextFloor)
+    if (auto* building = dynamic_cast<BuildingFloor*>(b)) {
+      seen.emplace_back(building->HasHouse(true), building->HasHouse(false));
+      for (Korvane::MapObject* house : building->Houses()) {
+        // Beside the road, a little way off its edge, standing on the floor's ground.
+        const float off = std::abs(house->MyWorldPos().x - b->MyWorldPos().x);
+        EXPECT_GT(off, b->RoadWidth() / 2 + BuildingFloor::HOUSE_MARGIN) << c.name;
+        EXPECT_LT(off, 8.0f) << c.name;
+      }
+    }
+  EXPECT_EQ(seen, c.houses);
+}
+
+const HouseCase kHouses[] = {
+    {"a building", {Rec(LineType::Building)}, {{true, true}}},
+    {"a row alternates",
+     {Rec(LineType::Building), Rec(LineType::Building), Rec(LineType::Building)},
+     {{true, true}, {false, false}, {true, true}}},
+    {"beside a signal and its street", {Rec(LineType::Signal), Rec(LineType::Road)}, {{false, false}}},
+    {"between streets", {Rec(LineType::Road), Rec(LineType::Building), Rec(LineType::Highway)}, {{false, false}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Floors, BuildingHouses, testing::ValuesIn(kHouses));
+
+TEST_F(RoadGeometry, AFloorTakesItsHousesWithItWhenRemoved) {
+  Survey({Rec(LineType::None), Rec(LineType::Building), Rec(LineType::None)});
+  BuildingFloor* building = Find<BuildingFloor>(StageManager::Instance()->GetStageCreater());
+  ASSERT_NE(building, nullptr);
+  const std::vector<Korvane::MapObject*> houses = building->Houses();
+  ASSERT_EQ(houses.size(), 2u);
+  building->Deactivate();
+  for (Korvane::MapObject* house : houses) EXPECT_FALSE(house->gameObject()->activeSelf());
+  EXPECT_TRUE(building->Houses().empty());
+}
 
 }  // namespace
 }  // namespace lane_testing
