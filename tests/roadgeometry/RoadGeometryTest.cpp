@@ -216,21 +216,24 @@ class RoadGeometry : public LaneTest {
   }
 };
 
-TEST_F(RoadGeometry, EveryShippedLevelIsLaidCleanly) {
-  for (const char* list : {StageManager::STAGE_TABLE_A, StageManager::STAGE_TABLE_B}) {
-    auto table = StageTable::Load(list);
-    ASSERT_NE(table, nullptr) << list;
-    for (const auto& info : table->levelList) {
-      ASSERT_NE(info.levelTable, nullptr);
-      SCOPED_TRACE(info.levelTable->name);
-      const Faults f = Survey(*info.levelTable->floorList);
-      EXPECT_TRUE(f.overlaps.empty()) << "overlapping streets:" << Lines(f.overlaps);
-      EXPECT_TRUE(f.crossings.empty()) << "crossing streets:" << Lines(f.crossings);
-      EXPECT_TRUE(f.intrusions.empty()) << "through the road:" << Lines(f.intrusions);
-      EXPECT_TRUE(f.joins.empty()) << "open joins:" << Lines(f.joins);
-    }
+class ShippedList : public RoadGeometry, public testing::WithParamInterface<const char*> {};
+
+// One list per case: each builds a hundred levels or so.
+TEST_P(ShippedList, EveryLevelIsLaidCleanly) {
+  auto table = StageTable::Load(GetParam());
+  ASSERT_NE(table, nullptr) << GetParam();
+  for (const auto& info : table->levelList) {
+    ASSERT_NE(info.levelTable, nullptr);
+    SCOPED_TRACE(info.levelTable->name);
+    const Faults f = Survey(*info.levelTable->floorList);
+    EXPECT_TRUE(f.overlaps.empty()) << "overlapping streets:" << Lines(f.overlaps);
+    EXPECT_TRUE(f.crossings.empty()) << "crossing streets:" << Lines(f.crossings);
+    EXPECT_TRUE(f.intrusions.empty()) << "through the road:" << Lines(f.intrusions);
+    EXPECT_TRUE(f.joins.empty()) << "open joins:" << Lines(f.joins);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, ShippedList, testing::Values(StageManager::STAGE_TABLE_A, StageManager::STAGE_TABLE_B));
 
 LevelTable::Floor Rec(LineType type, int slope = 0, int heading = 0) {
   LevelTable::Floor f(type, slope);
