@@ -19,8 +19,6 @@ using Korvane::SpawnerType;
 
 namespace {
 
-constexpr float kSqrt2 = 1.4142135f;
-
 Vector3 Turn(const Vector3& v, float heading) { return engine::Quat::Euler(0.0f, heading, 0.0f) * v; }
 Vector3 Pitched(float pitch, const Vector3& v) { return engine::Quat::Euler(pitch, 0.0f, 0.0f) * v; }
 
@@ -86,8 +84,9 @@ void BaseFloor::Place(const LevelTable::Floor& floorInfo) {
     t->setPosition(prev->EndPos() + t->forward() * w);
     const int turn = horizontalAngle - prev->horizontalAngle;
     if (turn != 0) {
-      // The pivot is the inner corner of the turn.
-      const Vector3 pivot = t->position() + Turn(prevForward, turn >= 1 ? 135.0f : 225.0f) * (w / 2) * kSqrt2;
+      // The pivot is the inner corner of the turn, taken from the floor's own axes: on a sloped
+      // floor a forward turned by 135 degrees would leave the corner's height behind.
+      const Vector3 pivot = t->position() + (t->right() * (turn >= 1 ? 1.0f : -1.0f) - t->forward()) * (w / 2);
       t->RotateAround(pivot, engine::V3::up, static_cast<float>(turn));
     }
     t->RotateAround(t->position() - t->forward() * (w / 2), t->right(),
@@ -106,13 +105,18 @@ void BaseFloor::PutFiller(bool isClockwise) {
   const Vector3 Fp = prev->Forward();
   const Vector3 F = Forward();
   const Vector3 P = MyWorldPos();
-  const float h = (w / 2) * kSqrt2;
+  // The corners of the previous floor's far edge and of this floor's near edge, from each floor's
+  // own axes, so that the piece meets both edges on sloped floors too.
+  const Vector3 Rp = prev->MyTrans()->right();
+  const Vector3 R = MyTrans()->right();
+  const Vector3 farRight = E + (Fp + Rp) * (w / 2);
+  const Vector3 farLeft = E + (Fp - Rp) * (w / 2);
 
-  const Vector3 A = E + Turn(Fp, isClockwise ? 45.0f : -45.0f) * h;
-  const Vector3 p45 = E + Turn(Fp, 45.0f) * h - A;
-  const Vector3 pm45 = E + Turn(Fp, -45.0f) * h - A;
-  const Vector3 q135 = P + Turn(F, 135.0f) * h - A;
-  const Vector3 q225 = P + Turn(F, 225.0f) * h - A;
+  const Vector3 A = isClockwise ? farRight : farLeft;
+  const Vector3 p45 = farRight - A;
+  const Vector3 pm45 = farLeft - A;
+  const Vector3 q135 = P + (R - F) * (w / 2) - A;
+  const Vector3 q225 = P + (-R - F) * (w / 2) - A;
   const Vector3 B = engine::V3::Normalize(Fp + F);
   const Vector3 O = Turn(B, isClockwise ? -90.0f : 90.0f) * w * 0.01f;
 
@@ -189,7 +193,8 @@ void BaseFloor::OnDeactivate() {
 }
 
 Vector3 BaseFloor::GetMaxPos(bool isRight, bool isShift) {
-  Vector3 p = MyWorldPos() + engine::V3::up * 0.02f + (isRight ? engine::V3::right : engine::V3::left) * (roadLength / 2);
+  Vector3 p =
+      MyWorldPos() + engine::V3::up * 0.02f + (isRight ? engine::V3::right : engine::V3::left) * (roadLength / 2);
   if (isShift)
     p += Pitched(static_cast<float>(slopeAngle), isRight ? engine::V3::back : engine::V3::forward) * roadWidth * 0.25f;
   return p;

@@ -69,7 +69,10 @@ void Obstacle::Init(BaseFloor* floor, float distance, float speedRate) {
   // Crossing a sloped floor the vehicle rolls with it.
   if (floor) {
     float pitch = Signed(floor->MyLocalRotation().x);
-    Vector3 rightInOwnAxes = MyTrans()->InverseTransformDirection(V3::right);
+    // A turned floor tilts about its own right axis.
+    Vector3 floorRight = floor->MyTrans()->right();
+    if (std::abs(floorRight.z) < 1e-4f && floorRight.x > 0.0f) floorRight = V3::right;
+    Vector3 rightInOwnAxes = MyTrans()->InverseTransformDirection(floorRight);
     setMyWorldRotation(MyWorldRotation() + rightInOwnAxes * pitch);
   }
   if (rb) {

@@ -240,10 +240,18 @@ def place_features(curve, floors, rng):
                 continue
             if not free(a, b) or any(heading[a:b + 1]):
                 continue
+            # The grass beside a turned floor runs along x: tilted sideways on a slope it would
+            # rise through the floors next to it.
+            if any(slope[max(0, a - 1):b + 2]):
+                continue
             turn = rng.choice((-1, 1)) * curve.cornerAngle
             for i in range(a, b):
                 heading[i] = turn
                 busy[i] = True
+                # A cross street runs square to its floor: on a turned floor it would cross the
+                # streets of the straight road around the corner, so a corner turns on plain floors.
+                if floors[i] not in PLAIN:
+                    floors[i] = "Building"
             busy[b] = True
             break
 

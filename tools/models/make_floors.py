@@ -255,7 +255,7 @@ def high_roundabout():
 def up_roundabout():
     floor = {"name": "UpRoundabout", "layer": "Floor",
              "components": [{"type": "UpRoundabout", "sideType": "HighRoundabout", "centerFloor": "Model"}],
-             "children": [road_slab("Model", 3.2, 3.0)]}
+             "children": [road_slab("Model", 3.0, 3.0)]}
     return floor
 
 

@@ -1,5 +1,7 @@
 #include "game/geometry/ground/GroundManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/Random.h"
@@ -20,6 +22,12 @@ namespace {
 // Further than any gap or tree model is wide; a spot beyond it is still looked at, only slower.
 constexpr float kLongestStep = 4.0f;
 }  // namespace
+
+float GroundManager::StripDepthScale(const Vector3& floorForward) {
+  const float level = std::sqrt(floorForward.x * floorForward.x + floorForward.z * floorForward.z);
+  if (level < 1e-4f) return 1.0f;
+  return std::max(std::abs(floorForward.z) / level, 0.1f);
+}
 
 Korvane::SpawnerType GroundManager::PoolOf(SideType sideType) {
   switch (sideType) {
@@ -46,7 +54,19 @@ BaseSide* GroundManager::PutGround(Korvane::MapObject* floor, float roadWidth, c
   switch (sideType) {
     case SideType::Ground:
     case SideType::MapObjGround: {
-      t->setLocalEulerAngles({pitch, 0, 0});
+      const Vector3 floorUp = floor->MyTrans()->up();
+      if (std::abs(floorUp.x) < 1e-4f) {
+        t->setLocalEulerAngles({pitch, 0, 0});
+      } else {
+        // A turned and sloped floor tilts sideways too: the strip keeps running along world x
+        // but lies in the floor's plane, or it would rise through one side of the road.
+        const Vector3 along =
+            engine::V3::Normalize(engine::V3::right - floorUp * engine::V3::Dot(floorUp, engine::V3::right));
+        t->setRotation(engine::Quat::LookRotation(engine::V3::Cross(along, floorUp), floorUp));
+      }
+      // On a turned floor the chain advances less than a floor's depth along z: the strip is
+      // as deep as that advance, so that consecutive strips tile instead of overlapping.
+      t->setLocalScale({1.0f, 1.0f, StripDepthScale(floor->Forward())});
       t->setPosition(t->position() + t->up() * (stripedPattern ? SINK_STRIPED : SINK_PLAIN));
       UpdateColor(t);
       stripedPattern = !stripedPattern;
@@ -63,7 +83,11 @@ BaseSide* GroundManager::PutGround(Korvane::MapObject* floor, float roadWidth, c
       }
       break;
     }
+    // A street and a highway lie in the floor's own plane and cross it square: on a turned or
+    // sloped floor they turn and tilt with it, so that they neither cut into the player's road
+    // nor run into the neighbouring floors' streets.
     case SideType::Road:
+    case SideType::Highway: t->setRotation(floor->MyTrans()->rotation()); break;
     case SideType::Train: t->setLocalEulerAngles({pitch, 0, 0}); break;
     default: break;
   }

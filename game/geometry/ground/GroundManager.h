@@ -42,6 +42,9 @@ class GroundManager : public Korvane::SingletonMono<GroundManager> {
   /// laid in play come one at a time, except the road after a late goal, thirty at once, whose
   /// trees would otherwise all go up in one frame. A level built at once keeps it off.
   void SetSceneryPaced(bool paced) { sceneryPaced = paced; }
+  /// The z depth of a grass strip laid for a floor facing floorForward, as a share of the floor's:
+  /// the chain's advance along z per floor.
+  static float StripDepthScale(const engine::Vector3& floorForward);
   /// The pool kind a side kind draws from; Null above the last kind.
   static Korvane::SpawnerType PoolOf(SideType sideType);
 

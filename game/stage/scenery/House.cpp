@@ -9,11 +9,16 @@
 
 void House::Awake() {
   MapObject::Awake();
+  // Houses draw from a sequence of their own: building one never shifts the traffic's draws.
+  static uint32_t houseDraws = 0;
+  const engine::Random::State play = engine::Random::state();
+  engine::Random::InitState(0x484f5553u + houseDraws++);
   float mean = (initScale.x + initScale.y + initScale.z) / 3.0f;
   initScale = engine::Vector3(1.0f) * mean * engine::Random::Range(0.7f, 1.0f);
 
   if (!templateList.empty())
     templatePath = templateList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templateList.size())))];
+  engine::Random::setState(play);
   engine::GameObject* model = scenery::BuildModel(templatePath, transform(), "Model", engine::Vector3(5, 6, 5));
   model->setTag("Obstacle");
   model->setLayer(engine::LayerMask::NameToLayer("Obstacle"));

@@ -1,5 +1,7 @@
 #include "game/stage/sides/SideRoad.h"
 
+#include <cmath>
+
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,12 +60,32 @@ void SideRoad::UpdateSideRoadColor() {
 }
 
 Vector3 SideRoad::GetMaxPos(bool isRight, bool isShift) const {
-  Vector3 p =
-      centerPos + engine::V3::up * 0.02f + (isRight ? engine::V3::right : engine::V3::left) * (roadLength / 2.0f);
-  if (isShift)
-    p += engine::Quat::Euler(static_cast<float>(slopeAngle), 0, 0) *
-         (isRight ? engine::V3::back : engine::V3::forward) * (roadWidth * 0.25f);
+  // The street's own axes: on a straight floor its right is world right and its forward the
+  // floor's pitched forward; on a turned floor both turn with it.
+  const Vector3 right = StreetRight();
+  Vector3 p = centerPos + engine::V3::up * 0.02f + (isRight ? right : -right) * (roadLength / 2.0f);
+  if (isShift) {
+    const Vector3 forward = IsTurned()
+                                ? MyTrans()->rotation() * engine::V3::forward
+                                : engine::Quat::Euler(static_cast<float>(slopeAngle), 0, 0) * engine::V3::forward;
+    p += (isRight ? -forward : forward) * (roadWidth * 0.25f);
+  }
   return p;
+}
+
+bool SideRoad::IsTurned() const {
+  const Vector3 right = MyTrans()->rotation() * engine::V3::right;
+  return std::abs(right.z) > 1e-4f || right.x < 0.0f;
+}
+
+Vector3 SideRoad::StreetRight() const {
+  return IsTurned() ? MyTrans()->rotation() * engine::V3::right : engine::V3::right;
+}
+
+float SideRoad::StreetHeading() const {
+  if (!IsTurned()) return 0.0f;
+  const Vector3 right = StreetRight();
+  return std::atan2(right.x, right.z) * 57.29578f - 90.0f;
 }
 
 SpawnerType SideRoad::ObstacleKind(int level, float v) {
@@ -77,7 +99,7 @@ void SideRoad::PutObstacle(const Vector3& spawnPos, bool isRightLane) {
   engine::Transform* t = Korvane::SpawnerManager::Instance()->Spawn(ObstacleKind(currentLevel, v));
   if (!t) return;
   t->setPosition(spawnPos + engine::V3::up * 0.3f);
-  t->setEulerAngles({0, isRightLane ? -90.0f : 90.0f, 0});
+  t->setEulerAngles({0, StreetHeading() + (isRightLane ? -90.0f : 90.0f), 0});
   auto* floor = dynamic_cast<BaseFloor*>(myFloor.get());
   if (!floor) return;
   if (auto* vehicle = t->GetComponent<FloorVehicle>()) vehicle->Init(floor, floor->RoadLength(), speedRate);
@@ -102,7 +124,7 @@ engine::Routine SideRoad::FirstTraffic() {
     int count = engine::Random::Range(0, 3);
     Vector3 p = GetMaxPos(right, true);
     for (int i = 0; i < count; ++i) {
-      p += (right ? engine::V3::left : engine::V3::right) * engine::Random::Range(7.0f, 20.0f);
+      p += (right ? -StreetRight() : StreetRight()) * engine::Random::Range(7.0f, 20.0f);
       PutObstacle(p, right);
       co_await engine::NextFrame{};
     }

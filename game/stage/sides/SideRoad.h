@@ -22,7 +22,8 @@ class SideRoad : public engine::Script<SideRoad, BaseSide> {
   /// Starts the piece for a floor of the chain.
   virtual void Activate(BaseFloor* floor, Interval spawnInterval);
   /// Starts the piece for a floor of these sizes (the chain's entry uses it too).
-  void ActivateFor(Korvane::MapObject* floor, float roadLength, float roadWidth, int slopeAngle, Interval spawnInterval);
+  void ActivateFor(Korvane::MapObject* floor, float roadLength, float roadWidth, int slopeAngle,
+                   Interval spawnInterval);
   void UpdateSpeedRate(float rate) { speedRate = rate; }
   void UpdateSpawnInterval(Interval interval);
   void OnCrash() override;
@@ -31,6 +32,11 @@ class SideRoad : public engine::Script<SideRoad, BaseSide> {
   /// Lane entry point: the right or left end of the street, with isShift moved into the near
   /// (right) or far (left) half.
   virtual engine::Vector3 GetMaxPos(bool isRight, bool isShift) const;
+  /// The street's direction toward its right end, and the heading of the floor it crosses.
+  engine::Vector3 StreetRight() const;
+  float StreetHeading() const;
+  /// Whether the street turns with a turned floor; a straight one keeps world axes exactly.
+  bool IsTurned() const;
   /// Takes a vehicle of the level's kinds and sends it along the street.
   void PutObstacle(const engine::Vector3& spawnPos, bool isRightLane);
 
