@@ -369,16 +369,23 @@ def place_specials(level, kinds, slope, heading, step, rng):
             # The trains come out 2.5 lane lengths behind the lane's middle.
             rule["before"] = max(rule["before"], math.ceil((2.5 * free[1] * math.cos(math.radians(free[0])) + 4) / 3))
         n = len(kinds)
+        # The plain runs a special floor already placed keeps around itself take no other one: a
+        # raised circle's pillars stand on the floors before it.
+        taken = set()
+        for k, p in enumerate(params):
+            if p is not None and kinds[k] in SPECIALS:
+                taken.update(range(k - SPECIALS[kinds[k]]["before"], k + SPECIALS[kinds[k]]["after"] + 1))
         spots = [i for i in range(2, n - 1)
                  if not any(slope[j] or heading[j] or step[j] for j in (i - 1, i))
                  and params[i - 1] is None and params[i] is None
-                 and not (kinds[i - 1] in SPECIALS or kinds[i] in SPECIALS)]
+                 and not (kinds[i - 1] in SPECIALS or kinds[i] in SPECIALS)
+                 and i - 1 not in taken and i not in taken]
         if not spots:
             continue
         # Where plain floors already surround the spot, only the special floor goes in.
         def quiet(i):
             lo, hi = i - rule["before"], i + rule["after"]
-            return lo >= 1 and hi <= n - 1 and all(
+            return lo >= 1 and hi <= n - 1 and not taken.intersection(range(lo, hi)) and all(
                 kinds[j] in PLAIN and params[j] is None and not (slope[j] or heading[j] or step[j])
                 for j in range(lo, hi))
         calm = [i for i in spots if quiet(i)]
