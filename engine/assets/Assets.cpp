@@ -49,8 +49,7 @@ std::string DisplayName(const std::filesystem::path& file) {
   return ec || rel.empty() ? file.string() : rel.string();
 }
 
-/// Whether `file`, with every link followed, still lies in `dir`: a link in the assets folder
-/// must not hand out files from elsewhere.
+/// Whether `file`, with every link followed, still lies in `dir`.
 bool InsideFolder(const std::filesystem::path& file, const std::filesystem::path& dir) {
   std::error_code ec;
   const auto real = std::filesystem::canonical(file, ec);
@@ -110,7 +109,9 @@ std::filesystem::path Assets::Resolve(std::string_view path, std::initializer_li
     }
   }
   std::string refused;
-  if (!found.empty() && !InsideFolder(found, dir)) {
+  // A link in the assets folder must not hand out files from elsewhere; one into the shipped
+  // assets is fine (a folder of a few changed files linking to the rest).
+  if (!found.empty() && !InsideFolder(found, dir) && !InsideFolder(found, Paths::ShippedAssetsDir())) {
     refused = DisplayName(found);
     found.clear();
   }

@@ -140,8 +140,11 @@ TEST_F(HostileTemplateTest, ALinkLeadingOutOfTheAssetsFolderIsRefusedInOneLine) 
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_NE(log.lines().front().text.find("outside the assets folder; refused"), std::string::npos);
   }
+  // A folder of a few files of its own linking to the rest of the shipped assets is fine.
+  fs::create_symlink(Paths::ShippedAssetsDir() / "Config" / "Shop.json", root / "assets" / "Things" / "Shop.json");
   LogCapture log;
   EXPECT_NE(Assets::LoadTemplate("Things/InnerLink"), nullptr) << "a link that stays inside is followed";
+  EXPECT_TRUE(Assets::TryLoadText("Things/Shop"));
   EXPECT_TRUE(log.lines().empty());
 }
 
