@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/core/flow/StartFailure.h"
 #include "game/ui/desktop/KeyCommands.h"
 
 namespace app {
@@ -33,7 +34,7 @@ int RunHeadless(const Options& options) {
 
     RunStats stats;
     const KeyCommands& keys = world.system<KeyCommands>();
-    for (int i = 0; i < frames && !keys.quitRequested(); ++i) {
+    for (int i = 0; i < frames && !keys.quitRequested() && !StartFailure::Current(); ++i) {
       const bool playing = InSteadyPlay();
       const uint64_t allocationsBefore = AllocationCount();
       if (!QueueScreenshots(world, options, engine::Time::frameCount() + 1, display)) status = 1;
@@ -46,7 +47,7 @@ int RunHeadless(const Options& options) {
       if (!QueuedScreenshotsWritten(world)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;
-    if (!FinishInput(world)) status = 1;
+    if (!FinishInput(world) || StartFailure::Current()) status = 1;
     // Figured while the store is still open; printed once the last saves are written.
     CopyDrawStats(world.system<engine::RenderSystem>(), stats);
     const std::string report = options.report ? BuildReport(stats, world) : std::string();

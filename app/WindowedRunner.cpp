@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "game/core/flow/StartFailure.h"
 #include "game/persistence/WindowSettings.h"
 #include "game/ui/desktop/KeyCommands.h"
 
@@ -49,7 +50,7 @@ int RunWindowed(const Options& options) {
     RunStats stats;
     auto last = Clock::now();
     std::unique_ptr<engine::Display> unused;
-    while (display->PumpEvents() && !keys.quitRequested()) {
+    while (display->PumpEvents() && !keys.quitRequested() && !StartFailure::Current()) {
       if (display->paused()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         continue;
@@ -82,7 +83,7 @@ int RunWindowed(const Options& options) {
       }
     }
     if (!TakeScreenshots(world, options, -1, unused)) status = 1;
-    if (!FinishInput(world)) status = 1;
+    if (!FinishInput(world) || StartFailure::Current()) status = 1;
     if (!options.sizeGiven && display->placement() != saved) window_settings::SaveWindowPlacement(display->placement());
     CopyDrawStats(world.system<engine::RenderSystem>(), stats);
     const std::string report = options.report ? BuildReport(stats, world) : std::string();

@@ -1,10 +1,12 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -28,10 +30,12 @@ struct Cache {
   // An entry that failed to load stays as none, so the error is logged once.
   std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates;
   std::map<std::string, std::unique_ptr<SceneAsset>, std::less<>> scenes;
+  std::vector<std::pair<std::string, std::string>> loadingTemplates;  // path, file name; outermost first
   // The same files are looked up again on every scene load and by every pooled copy; the folder
   // does not change under a running game (Clear() says when it did), so it is asked once.
   std::mutex resolvedMutex;
   std::map<std::string, std::filesystem::path, std::less<>> resolved;  // "" for none
+  std::set<std::string, std::less<>> refused;                          // assets folder '\0' path
 };
 
 Cache& TheCache() {
@@ -45,11 +49,24 @@ std::string DisplayName(const std::filesystem::path& file) {
   return ec || rel.empty() ? file.string() : rel.string();
 }
 
+/// Whether `file`, with every link followed, still lies in `dir`.
+bool InsideFolder(const std::filesystem::path& file, const std::filesystem::path& dir) {
+  std::error_code ec;
+  const auto real = std::filesystem::canonical(file, ec);
+  if (ec) return false;
+  const auto root = std::filesystem::canonical(dir, ec);
+  if (ec) return false;
+  auto r = root.begin();
+  for (auto f = real.begin(); r != root.end(); ++r, ++f)
+    if (f == real.end() || *f != *r) return false;
+  return true;
+}
+
 /// Reads and parses a JSON asset; logs and returns false for a missing or malformed file.
 bool LoadJsonAsset(std::string_view path, std::string_view extension, nlohmann::json& out, std::string& fileName) {
   std::filesystem::path file = Assets::Resolve(path, {extension});
   if (file.empty()) {
-    Log::Error("Missing asset: " + std::string(path) + " (" + std::string(extension) + ")");
+    if (!Assets::Refused(path)) Log::Error("Missing asset: " + std::string(path) + " (" + std::string(extension) + ")");
     return false;
   }
   fileName = DisplayName(file);
@@ -91,9 +108,24 @@ std::filesystem::path Assets::Resolve(std::string_view path, std::initializer_li
       break;
     }
   }
+  std::string refused;
+  // A link in the assets folder must not hand out files from elsewhere; one into the shipped
+  // assets is fine (a folder of a few changed files linking to the rest).
+  if (!found.empty() && !InsideFolder(found, dir) && !InsideFolder(found, Paths::ShippedAssetsDir())) {
+    refused = DisplayName(found);
+    found.clear();
+  }
   std::lock_guard lock(cache.resolvedMutex);
+  if (!refused.empty() && cache.refused.insert(dir.string() + '\0' + std::string(path)).second)
+    Log::Error(refused + ": is a link to a file outside the assets folder; refused");
   cache.resolved.emplace(key, found);
   return found;
+}
+
+bool Assets::Refused(std::string_view path) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.resolvedMutex);
+  return cache.refused.contains(Paths::AssetsDir().string() + '\0' + std::string(path));
 }
 
 std::optional<std::string> Assets::TryLoadText(std::string_view path) {
@@ -104,18 +136,32 @@ std::optional<std::string> Assets::TryLoadText(std::string_view path) {
 
 std::optional<std::string> Assets::LoadText(std::string_view path) {
   auto text = TryLoadText(path);
-  if (!text) Log::Error("Missing asset: " + std::string(path));
+  if (!text && !Refused(path)) Log::Error("Missing asset: " + std::string(path));
   return text;
 }
 
 const GameObject* Assets::LoadTemplate(std::string_view path) {
   Cache& cache = TheCache();
-  if (auto it = cache.templates.find(path); it != cache.templates.end()) return it->second.get();
+  if (auto it = cache.templates.find(path); it != cache.templates.end()) {
+    auto& loading = cache.loadingTemplates;
+    if (auto open = std::find_if(loading.begin(), loading.end(), [&](const auto& l) { return l.first == path; });
+        open != loading.end()) {
+      std::string chain;
+      for (auto l = open; l != loading.end(); ++l) chain += l->first + " -> ";
+      Log::Error(open->second + ": includes itself (" + chain + std::string(path) + ")");
+    }
+    return it->second.get();
+  }
   // Reserve the slot first: a template that refers to itself must not recurse forever.
   cache.templates[std::string(path)] = nullptr;
   nlohmann::json j;
   std::string fileName;
   if (!LoadJsonAsset(path, ".prefab.json", j, fileName)) return nullptr;
+  cache.loadingTemplates.emplace_back(std::string(path), fileName);
+  struct Done {
+    Cache& cache;
+    ~Done() { cache.loadingTemplates.pop_back(); }
+  } done{cache};
   std::unique_ptr<GameObject> tree;
   try {
     TemplateReader reader(fileName);
@@ -174,6 +220,7 @@ void Assets::Clear() {
   cache.scenes.clear();
   std::lock_guard lock(cache.resolvedMutex);
   cache.resolved.clear();
+  cache.refused.clear();
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ class Assets {
  public:
   /// The file of an asset path with the first extension that exists; empty if none does.
   static std::filesystem::path Resolve(std::string_view path, std::initializer_list<std::string_view> extensions);
+  /// Whether Resolve refused `path` as a link leading out of the assets folder (and said so).
+  static bool Refused(std::string_view path);
   /// Text of "<path>.json", ".txt" or ".bytes"; none (and an error line) if missing.
   static std::optional<std::string> LoadText(std::string_view path);
   /// Like LoadText, silent when the asset does not exist.

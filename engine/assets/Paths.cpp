@@ -28,6 +28,14 @@ std::filesystem::path& AssetsSlot() {
   return dir;
 }
 
+const std::filesystem::path& Shipped() {
+  static const std::filesystem::path dir = [] {
+    if (auto beside = BesideBinary(); !beside.empty()) return beside;
+    return std::filesystem::path(CROSSWAY_DEFAULT_ASSETS);
+  }();
+  return dir;
+}
+
 std::filesystem::path& DataSlot() {
   static std::filesystem::path dir = [] {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "crossway";
@@ -41,6 +49,7 @@ std::filesystem::path& DataSlot() {
 
 const std::filesystem::path& Paths::AssetsDir() { return AssetsSlot(); }
 void Paths::SetAssetsDir(std::filesystem::path dir) { AssetsSlot() = std::move(dir); }
+const std::filesystem::path& Paths::ShippedAssetsDir() { return Shipped(); }
 const std::filesystem::path& Paths::DataDir() { return DataSlot(); }
 void Paths::SetDataDir(std::filesystem::path dir) { DataSlot() = std::move(dir); }
 

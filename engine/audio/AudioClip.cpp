@@ -120,6 +120,7 @@ std::shared_ptr<AudioClip> Collect(const std::string& key) {
   Decoded d = pending.result.get();
   if (!d.clip) {
     Log::Error(d.error);
+    AssetCache().emplace(key, nullptr);  // remembered, so it is reported once
     return nullptr;
   }
   const std::string fileKey = d.file.lexically_normal().string();
@@ -152,11 +153,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view assetPath) {
     if (auto clip = Collect(key)) return clip;
   std::filesystem::path file = Assets::Resolve(assetPath, {".ogg", ".wav"});
   if (file.empty()) {
-    Log::Error("audio: clip \"" + std::string(assetPath) + "\" not found (.ogg or .wav)");
+    if (!Assets::Refused(assetPath))
+      Log::Error("audio: clip \"" + std::string(assetPath) + "\" not found (.ogg or .wav)");
+    AssetCache().emplace(key, nullptr);  // a failure is remembered like a clip, so it is reported once
     return nullptr;
   }
   auto clip = LoadFile(file);
-  if (clip) AssetCache().emplace(key, clip);
+  AssetCache().emplace(key, clip);
   return clip;
 }
 
@@ -166,6 +169,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
   Decoded d = Decode(file);
   if (!d.clip) {
     Log::Error(d.error);
+    Cache().emplace(key, nullptr);
     return nullptr;
   }
   Cache().emplace(key, d.clip);

@@ -2,7 +2,8 @@
 // Enabled render components of every live world, kept as they enable and disable, so the renderer
 // never walks the object trees. Adding and removing take constant time and allocate nothing once
 // the list has grown (pools switch thousands of renderers on and off); the list keeps the order
-// of enabling and closes its gaps when next read.
+// of enabling and closes its gaps when next read, or when they outnumber the entries: a world
+// that is not drawn (headless, or paused) never reads it and would otherwise grow it for ever.
 
 #include <cstddef>
 #include <vector>
@@ -24,6 +25,7 @@ class RenderList {
   static void Add(T* c) {
     State& s = state();
     if (c->renderListSlot.index != RenderListSlot::kNone) return;
+    if (s.holes > s.list.size() / 2) Compact(s);
     c->renderListSlot.index = s.list.size();
     s.list.push_back(c);
   }
@@ -33,8 +35,10 @@ class RenderList {
     if (at == RenderListSlot::kNone) return;
     s.list[at] = nullptr;
     at = RenderListSlot::kNone;
-    s.holes = true;
+    ++s.holes;
   }
+  /// Entries held, gaps included: what the list costs until it is next read.
+  static size_t held() { return state().list.size(); }
   static std::vector<T*>& items() {
     State& s = state();
     if (s.holes) Compact(s);
@@ -44,7 +48,7 @@ class RenderList {
  private:
   struct State {
     std::vector<T*> list;
-    bool holes = false;
+    size_t holes = 0;
   };
   static State& state() {
     static State s;
@@ -58,7 +62,7 @@ class RenderList {
         s.list[w++] = c;
       }
     s.list.resize(w);
-    s.holes = false;
+    s.holes = 0;
   }
 };
 

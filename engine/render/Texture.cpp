@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Paths.h"
 #include "engine/core/Log.h"
 #include "engine/core/ReplaceFile.h"
 #include "engine/render/gl/Gfx.h"
@@ -94,15 +96,22 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view assetPath) {
   static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> cache;
   auto it = cache.find(assetPath);
   if (it != cache.end()) return it->second;
+  // A texture that failed is remembered (per assets folder), so it is reported once, not each frame.
+  static std::set<std::string, std::less<>> failed;
+  const std::string failedKey = Paths::AssetsDir().string() + '\0' + std::string(assetPath);
+  if (failed.contains(failedKey)) return nullptr;
   auto file = Assets::Resolve(assetPath, {".png"});
   if (file.empty()) {
-    Log::Error(std::string(assetPath) + ": no such texture");
+    if (!Assets::Refused(assetPath)) Log::Error(std::string(assetPath) + ": no such texture");
+    failed.insert(failedKey);
     return nullptr;
   }
   auto tex = LoadFromFile(file.string());
   if (tex) {
     tex->name = std::string(assetPath);
     cache.emplace(std::string(assetPath), tex);
+  } else {
+    failed.insert(failedKey);
   }
   return tex;
 }

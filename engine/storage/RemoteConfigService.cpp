@@ -1,6 +1,7 @@
 #include "engine/storage/RemoteConfigService.h"
 
 #include <netdb.h>
+#include <openssl/evp.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+
+#include "engine/storage/HttpUrl.h"
 
 namespace engine {
 namespace {
@@ -35,16 +38,37 @@ Fetched ReadFileSource(const std::string& path) {
   return {true, s.str(), {}};
 }
 
-/// A plain HTTP/1.0 GET; the body of a 200 answer.
-Fetched ReadHttpSource(const std::string& url) {
-  std::string rest = url.substr(7);
-  std::string hostPort = rest.substr(0, rest.find('/'));
-  std::string path = rest.find('/') == std::string::npos ? "/" : rest.substr(rest.find('/'));
-  std::string host = hostPort, port = "80";
-  if (auto colon = hostPort.rfind(':'); colon != std::string::npos) {
-    host = hostPort.substr(0, colon);
-    port = hostPort.substr(colon + 1);
+std::string PercentDecoded(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i];
+    }
   }
+  return out;
+}
+
+std::string Base64(const std::string& s) {
+  std::string out(4 * ((s.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+/// A plain HTTP/1.0 GET; the body of a 200 answer. Credentials in the address go in an
+/// Authorization header and never into a message.
+Fetched ReadHttpSource(const std::string& source) {
+  auto parsed = HttpUrl::Parse(source);
+  if (!parsed) return {false, {}, RedactedSource(source) + ": not a valid http address"};
+  const HttpUrl& u = *parsed;
+  const std::string url = u.Shown();
+  const std::string& host = u.host;
+  const std::string& port = u.port;
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
@@ -64,7 +88,9 @@ Fetched ReadHttpSource(const std::string& url) {
   }
   freeaddrinfo(found);
   if (fd < 0) return {false, {}, url + ": cannot connect"};
-  std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
+  std::string request = "GET " + u.path + " HTTP/1.0\r\nHost: " + u.HostHeader() + "\r\n";
+  if (!u.userinfo.empty()) request += "Authorization: Basic " + Base64(PercentDecoded(u.userinfo)) + "\r\n";
+  request += "Connection: close\r\n\r\n";
   if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
     close(fd);
     return {false, {}, url + ": cannot send the request"};
@@ -88,7 +114,8 @@ Fetched ReadHttpSource(const std::string& url) {
 
 Fetched Read(const std::string& source) {
   if (source.starts_with("http://")) return ReadHttpSource(source);
-  if (source.starts_with("https://")) return {false, {}, source + ": https is not supported; use http or a file"};
+  if (source.starts_with("https://"))
+    return {false, {}, RedactedSource(source) + ": https is not supported; use http or a file"};
   if (source.starts_with("file://")) return ReadFileSource(source.substr(7));
   return ReadFileSource(source);
 }

@@ -317,6 +317,36 @@ TEST(HeadlessRunTest, MissingAssetsFolderFailsClearly) {
   EXPECT_NE(r.out.find("Scenes/Main"), std::string::npos) << r.out;
 }
 
+TEST(HeadlessRunTest, WithoutItsMainWindowTheGameSaysSoAndStopsWithAFailure) {
+  struct Case {
+    const char* name;
+    const char* text;  // the main window's file, or none
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "GameManager: the main window \"UI/UIMain\" is missing; the game cannot start"},
+      {"broken", "{\"name\": ", "GameManager: the main window \"UI/UIMain\" is broken; the game cannot start"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path assets = DataDir() + "-assets";
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(CROSSWAY_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "UI" / "UIMain.prefab.json");
+    if (c.text) std::ofstream(assets / "UI" / "UIMain.prefab.json") << c.text;
+    // Far more frames than the test's time allows: it must stop by itself.
+    RunResult r = Exec("--headless --frames 100000000 --assets " + assets.string() + " --data-dir " + DataDir());
+    std::filesystem::remove_all(assets);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    if (!c.text) {
+      size_t lines = 0;
+      for (size_t at = r.out.find("UIMain"); at != std::string::npos; at = r.out.find("UIMain", at + 1)) ++lines;
+      EXPECT_EQ(lines, 1u) << r.out;
+    }
+  }
+}
+
 }  // namespace
 
 // The in-play pause button, tapped: the pause window opens and the run stands still under it,

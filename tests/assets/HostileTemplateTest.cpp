@@ -99,4 +99,53 @@ TEST_F(HostileTemplateTest, NestingIsBoundedJustPastWhatAssetsUse) {
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "nested deeper than"));
 }
 
+TEST_F(HostileTemplateTest, ATemplateThatIncludesItselfIsNamedWithItsCycle) {
+  auto including = [](const char* other) {
+    return std::string(R"({"name": "x", "components": [{"type": "Wheels", "self": {"asset": "Things/)") + other +
+           R"("}}]})";
+  };
+  Write("Loop", including("Loop"));
+  Write("A", including("B"));
+  Write("B", including("A"));
+  struct Cycle {
+    const char* load;
+    const char* line;
+  };
+  const Cycle cycles[] = {
+      {"Things/Loop", "assets/Things/Loop.prefab.json: includes itself (Things/Loop -> Things/Loop)"},
+      {"Things/A", "assets/Things/A.prefab.json: includes itself (Things/A -> Things/B -> Things/A)"},
+  };
+  for (const auto& c : cycles) {
+    SCOPED_TRACE(c.load);
+    LogCapture log;
+    Assets::LoadTemplate(c.load);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.lines().front().text, c.line);
+  }
+}
+
+TEST_F(HostileTemplateTest, ALinkLeadingOutOfTheAssetsFolderIsRefusedInOneLine) {
+  std::filesystem::create_directories(root / "outside");
+  std::ofstream(root / "outside" / "Secret.prefab.json") << R"({"name": "Secret"})";
+  Write("Inner", R"({"name": "Inner"})");
+  namespace fs = std::filesystem;
+  fs::create_symlink(root / "outside" / "Secret.prefab.json", root / "assets" / "Things" / "FileLink.prefab.json");
+  fs::create_directory_symlink(root / "outside", root / "assets" / "FolderLink");
+  fs::create_symlink("Inner.prefab.json", root / "assets" / "Things" / "InnerLink.prefab.json");
+  for (const char* path : {"Things/FileLink", "FolderLink/Secret"}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Assets::LoadTemplate(path), nullptr);
+    EXPECT_EQ(Assets::TryLoadText(path), std::nullopt);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.lines().front().text.find("outside the assets folder; refused"), std::string::npos);
+  }
+  // A folder of a few files of its own linking to the rest of the shipped assets is fine.
+  fs::create_symlink(Paths::ShippedAssetsDir() / "Config" / "Shop.json", root / "assets" / "Things" / "Shop.json");
+  LogCapture log;
+  EXPECT_NE(Assets::LoadTemplate("Things/InnerLink"), nullptr) << "a link that stays inside is followed";
+  EXPECT_TRUE(Assets::TryLoadText("Things/Shop"));
+  EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace

@@ -258,9 +258,13 @@ TEST_F(AudioSilentTest, WithoutOutputSourcesKeepTheirTiming) {
 
 TEST_F(AudioSilentTest, MissingClipIsOneErrorLineAndNoSound) {
   LogCapture log;
-  EXPECT_EQ(AudioClip::Load("Sound/no_such_clip"), nullptr);
+  // Asked for again and again (a sound played each frame): the failure is remembered.
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(AudioClip::Load("Sound/no_such_clip"), nullptr);
+    EXPECT_EQ(AudioClip::LoadFile(CROSSWAY_TEST_DATA "/not_a_sound.wav"), nullptr);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "Sound/no_such_clip"));
-  EXPECT_EQ(AudioClip::LoadFile(CROSSWAY_TEST_DATA "/not_a_sound.wav"), nullptr);
   EXPECT_TRUE(log.ContainsSubstring(LogLevel::Error, "not_a_sound.wav"));
 
   auto* s = GameObject::Create("Source")->AddComponent<AudioSource>();

@@ -37,11 +37,16 @@ class HeldServer {
     getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
     listen(fd_, 1);
+    request_ = requested_.get_future().share();
     thread_ = std::thread([this, status, body, released = release_.get_future()]() mutable {
       int client = accept(fd_, nullptr, nullptr);
-      if (client < 0) return;
+      if (client < 0) {
+        requested_.set_value("");
+        return;
+      }
       char buf[2048];
-      [[maybe_unused]] auto n = recv(client, buf, sizeof buf, 0);
+      auto n = recv(client, buf, sizeof buf, 0);
+      requested_.set_value(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0));
       released.wait_for(std::chrono::seconds(10));
       std::string answer = "HTTP/1.0 " + status + "\r\nContent-Type: application/json\r\n\r\n" + body;
       send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
@@ -58,13 +63,21 @@ class HeldServer {
     if (!released_) release_.set_value();
     released_ = true;
   }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/remote.json"; }
+  std::string url(const std::string& userinfo = "") const {
+    return "http://" + userinfo + "127.0.0.1:" + std::to_string(port_) + "/remote.json";
+  }
+  /// The request as received, or empty when none came within a few seconds.
+  std::string request() const {
+    return request_.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? request_.get() : "";
+  }
 
  private:
   int fd_;
   int port_ = 0;
   std::promise<void> release_;
   bool released_ = false;
+  std::promise<std::string> requested_;
+  std::shared_future<std::string> request_;
   std::thread thread_;
 };
 
@@ -150,6 +163,33 @@ TEST_F(RemoteConfigTest, AFailedFetchIsOneLineOnTheMainThreadAndChangesNothing) 
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(remote().allKeys().empty());
   }
+}
+
+TEST_F(RemoteConfigTest, CredentialsInTheAddressAreSentAsAuthorizationAndNeverShown) {
+  {
+    HeldServer server("200 OK", R"({"is_review": "true"})");
+    server.Release();
+    RemoteConfigService::Instance().SetSource(server.url("reader:s3cret@"));
+    remote().Init();
+    remote().WaitForFetch();
+    EXPECT_TRUE(remote().GetBoolean(RemoteConfigKey::IsReview, false));
+    const std::string request = server.request();
+    EXPECT_NE(request.find("GET /remote.json HTTP/1.0\r\n"), std::string::npos) << request;
+    EXPECT_NE(request.find("Authorization: Basic cmVhZGVyOnMzY3JldA==\r\n"), std::string::npos) << request;
+    EXPECT_EQ(request.find("s3cret"), std::string::npos) << request;
+  }
+  Korvane::Singleton<RemoteConfig>::Destroy();
+  RemoteConfigService::Instance().Reset();
+  HeldServer missing("404 Not Found", "");
+  missing.Release();
+  RemoteConfigService::Instance().SetSource(missing.url("reader:s3cret@"));
+  LogCapture log;
+  remote().Init();
+  remote().WaitForFetch();
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  const std::string line = log.lines().front().text;
+  EXPECT_NE(line.find(missing.url()), std::string::npos) << line;
+  EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
 TEST_F(RemoteConfigTest, TheServiceConvertsTextsLikeEveryReaderExpects) {

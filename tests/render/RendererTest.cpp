@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/Paths.h"
 #include "engine/core/LayerMask.h"
 #include "engine/render/SceneLighting.h"
@@ -11,6 +12,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/Gfx.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/storage/TempDir.h"
 
 namespace render_test {
 namespace {
@@ -258,6 +260,27 @@ TEST_F(RenderTest, BrokenPngIsReportedAndGivesNoTexture) {
   EXPECT_EQ(engine::Texture2D::LoadFromMemory(junk, sizeof junk, "junk.png"), nullptr);
   EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "junk.png: cannot read the image"));
   EXPECT_EQ(engine::Texture2D::LoadFromFile("/nonexistent.png"), nullptr);
+}
+
+TEST_F(RenderTest, ATextureThatFailedIsReportedOnceNotEachTimeItIsAskedFor) {
+  const std::filesystem::path previous = engine::Paths::AssetsDir();
+  storage_testing::TempDir assets;
+  std::filesystem::create_directories(assets / "Sprites");
+  storage_testing::WriteBytes(assets / "Sprites" / "broken.png", "not a PNG");
+  engine::Paths::SetAssetsDir(assets.path());
+  engine::Assets::Clear();
+  {
+    engine::LogCapture log;
+    for (int i = 0; i < 50; ++i) {
+      EXPECT_EQ(engine::Sprite::Load("Sprites/broken"), nullptr);
+      EXPECT_EQ(engine::Texture2D::Load("Sprites/missing"), nullptr);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "broken.png"));
+    EXPECT_TRUE(log.ContainsSubstring(engine::LogLevel::Error, "Sprites/missing"));
+  }
+  engine::Paths::SetAssetsDir(previous);
+  engine::Assets::Clear();
 }
 
 TEST(GlesDisplayTest, ShadersCompileAndDrawInAGles3Context) {

@@ -11,6 +11,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/AppConst.h"
 #include "game/core/EventEmitter.h"
+#include "game/core/flow/StartFailure.h"
 #include "game/core/GMessage.h"
 #include "game/core/flow/RunTally.h"
 #include "game/core/flow/StageScoreManager.h"
@@ -125,7 +126,13 @@ void GameManager::EnableToStartGame() {
 }
 
 void GameManager::PrepareGame() {
-  PushWindowIfPresent(UI_MAIN);
+  // Without its main window the game has no way to start a run: say so and stop, never idle.
+  const bool present = !engine::Assets::Resolve(UI_MAIN, {".prefab.json"}).empty();
+  if (!present || !UIManager::Instance()->PushWindow(UI_MAIN, true)) {
+    engine::Log::Error(std::string("GameManager: the main window \"") + UI_MAIN + "\" is " +
+                       (present ? "broken" : "missing") + "; the game cannot start");
+    StartFailure::Current() = true;
+  }
   // Floors find their gimmicks by path while the stage is built.
   BaseGimmick::LoadAll();
   StageManager::Instance()->CreateStage();

@@ -27,7 +27,6 @@ class LaneRoad : public engine::Script<LaneRoad, BaseFloor> {
   void PutVehicle(const engine::Vector3& at);
 
   int laneLength = 20;
-  bool isRightStraight = true;
   bool isCrash = false;
   int currentLevel = 1;
   OwnHandle obstacleCor;
