@@ -121,6 +121,7 @@ enum class Language : int {
   AD_REWARD_IN = 4300,
   AD_REWARD_EARNED = 4301,
   BATTERY_SAVER = 4302,
+  AD_CLOSE_TO_GO_ON = 4303,
   // Play feedback: the warning to a car standing while the camera catches up.
   STANDING_WARNING = 4600,
 };
@@ -241,6 +242,7 @@ struct engine::EnumNames<Language> {
       {"AD_REWARD_IN", Language::AD_REWARD_IN},
       {"AD_REWARD_EARNED", Language::AD_REWARD_EARNED},
       {"BATTERY_SAVER", Language::BATTERY_SAVER},
+      {"AD_CLOSE_TO_GO_ON", Language::AD_CLOSE_TO_GO_ON},
       {"STANDING_WARNING", Language::STANDING_WARNING},
   };
 };

@@ -64,17 +64,17 @@ TEST(ShopTourTest, AFingerBuysOilAPackAndOpensBothChests) {
 namespace {
 
 // The autopilot from a new save, as a long session: every fifth level it takes the mystery
-// award's free draw, taps the prize away and leaves the board, and plays on past four boards.
-// (Ten minutes of play clear 23 to 31 levels over the seeds 0 to 7; an autopilot held by a board
+// award's free draw, taps the prize away and leaves the board, and plays on past six boards.
+// (Ten minutes of play clear 36 to 40 levels over the seeds 0 to 7; an autopilot held by a board
 // would clear five.)
-TEST(ShopTourTest, TheAutopilotTakesTheFreeMysteryDrawsAndPlaysOnPastFourBoards) {
+TEST(ShopTourTest, TheAutopilotTakesTheFreeMysteryDrawsAndClearsThirtyLevels) {
   const std::string dir = testing::TempDir() + "crossway-award-run-" + std::to_string(getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string out = RunGame("--headless --bot --frames 36000 --report --data-dir " + dir);
   const nlohmann::json r = Report(out);
   ASSERT_TRUE(r.is_object()) << out;
-  EXPECT_GE(r["levelsCleared"], 20) << r;
+  EXPECT_GE(r["levelsCleared"], 30) << r;
   const auto& opened = r["windowsOpened"];
   for (const char* window : {"UI/UIMysteryAward", "UI/UIOpenBox"})
     EXPECT_NE(std::find(opened.begin(), opened.end(), window), opened.end()) << window << ": " << r;

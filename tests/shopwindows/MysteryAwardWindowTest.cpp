@@ -130,7 +130,8 @@ TEST_F(MysteryAwardWindowTest, AVideoDrawWithoutAVideoSaysSoAndSkippingLeavesThe
   EXPECT_EQ(engine::GameObject::Find("UIMysteryAward(Clone)"), nullptr);
 }
 
-// The advert a video draw shows counts down in the player's language.
+// The advert a video draw shows counts down in the player's language, and the one between levels
+// asks to be closed in it.
 TEST_F(MysteryAwardWindowTest, TheAdvertOfAVideoDrawCountsDownInEachLocale) {
   const LocaleCode locales[] = {LocaleCode::en_US, LocaleCode::zh_CN, LocaleCode::zh_TW, LocaleCode::ja_JP,
                                 LocaleCode::ar_SA};
@@ -152,6 +153,15 @@ TEST_F(MysteryAwardWindowTest, TheAdvertOfAVideoDrawCountsDownInEachLocale) {
     }
     Seconds(VideoSeconds() + 0.2f);
     EXPECT_EQ(layer()->panel()->statusTxt->text(), Loc(Language::AD_REWARD_EARNED));
+    EXPECT_NE(layer()->panel()->statusTxt->text(), Localization::kNotFound);
+    TapClose();
+    Frames(1);
+    // The advert between levels asks to be closed in the same language.
+    ASSERT_TRUE(ads->InterstitialIsReady());
+    ads->ShowInterstitialVideo();
+    Frames(1);
+    ASSERT_TRUE(layer()->showingInterstitial());
+    EXPECT_EQ(layer()->panel()->statusTxt->text(), Loc(Language::AD_CLOSE_TO_GO_ON));
     EXPECT_NE(layer()->panel()->statusTxt->text(), Localization::kNotFound);
     TapClose();
     Frames(1);

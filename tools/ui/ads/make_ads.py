@@ -271,13 +271,17 @@ def rewarded():
     ], children)
 
 
+AD_CLOSE_TO_GO_ON = 4303  # game/localization/Language.h
+
+
 def interstitial():
     bottom = (0.5, 0)
     children = advert_body("ad_starlight_skies", "Starlight Skies", "Fly through the night, collect the stars",
                            "Get it now", "button_blue")
     children += [ad_badge((110, -110)), close_button(),
                  node("Status", [rect(bottom, bottom, (0.5, 0.5), (0, 220), (960, 80)),
-                                 text("Close the advert to go on", 46, "#C9D2F0")])]
+                                 text("Close the advert to go on", 46, "#C9D2F0"),
+                                 {"type": "LocalizedText", "languageID": AD_CLOSE_TO_GO_ON}])]
     return node("AdInterstitial", [
         rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
         image(color="#0B1634", raycast=True),
