@@ -287,10 +287,11 @@ void Autopilot::Drive() {
   crossingWatch_.AddExpected(seen_, engine::Time::time());
   verdict_ = Decide(car, seen_);
   // A raised drawbridge is a wall: stop short of it, whatever the traffic says.
-  const float wall = bridges_.Closed(mover ? mover->CurrentFloor() : nullptr, pos, heading, car, engine::Time::time());
+  BaseFloor* under = mover ? mover->CurrentFloor() : nullptr;
+  const float wall = bridges_.Closed(under, pos, heading, car, engine::Time::time());
   if (wall >= 0.0f && wall <= car.StopDistance() + kWallMargin) verdict_.finger = Finger::Up;
   // Braking short of a gap's lip drops the car in; over it, the only way is on.
-  if (BridgeWatch::AtGap(mover ? mover->CurrentFloor() : nullptr, pos, heading, car)) verdict_.finger = Finger::Down;
+  if (BridgeWatch::AtGap(under, pos, heading, car)) verdict_.finger = Finger::Down;
   const int frame = engine::Time::frameCount();
   bool down = verdict_.finger == Finger::Down;
   if (!down) liftedUntilFrame_ = frame + kMinLiftFrames;

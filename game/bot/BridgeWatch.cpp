@@ -23,8 +23,6 @@ bool IsCrossing(const BaseFloor* f) {
 }
 }  // namespace
 
-float BridgeWatch::TimeToDrive(float distance, const CarMotion& car) { return car.TimeToCover(distance); }
-
 bool BridgeWatch::AtGap(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
                         const CarMotion& car) {
   const engine::Vector3 front = carPos + heading * car.halfLength;
@@ -82,7 +80,7 @@ float BridgeWatch::Closed(BaseFloor* current, const engine::Vector3& carPos, con
       continue;
     }
     if (open) {
-      const float over = TimeToDrive(glm::dot(farEdge - front, fwd) + 2 * car.halfLength, car);
+      const float over = car.TimeToCover(glm::dot(farEdge - front, fwd) + 2 * car.halfLength);
       if (now + over <= landed + FLAT_TIME + kSpare) {
         f = last;
         continue;

@@ -30,9 +30,6 @@ class BridgeWatch {
                     const CarMotion& car);
   void Clear() { leaves_ = {}; }
 
-  /// Seconds to drive `distance` from `speed`, finger down.
-  static float TimeToDrive(float distance, const CarMotion& car);
-
  private:
   struct Leaf {
     const MovableBridge* bridge = nullptr;
