@@ -135,7 +135,12 @@ TEST_F(WaterTest, BothLeavesStayDownThreeSecondsRiseFortyDegreesInThreeAndRepeat
                    {17.0f, 40.0f},
                    {21.2f, 0.0f}}) {
     Until(t0, s.at);
-    for (MovableBridge* b : bridges) EXPECT_NEAR(b->OpenAngle(), s.angle, 1.0f) << "at " << s.at;
+    for (MovableBridge* b : bridges) {
+      EXPECT_NEAR(b->OpenAngle(), s.angle, 1.0f) << "at " << s.at;
+      // An open leaf is no road: its deck stops carrying cars.
+      auto* deck = b->Bridge()->transform()->Find("Deck")->GetComponent<engine::Collider>();
+      EXPECT_EQ(deck->enabled(), s.angle == 0.0f) << "at " << s.at;
+    }
   }
 }
 
@@ -183,6 +188,34 @@ TEST_F(WaterTest, ACarDrivingOntoARaisedDrawbridgeSinksWithASplashAndTheRunEnds)
   EXPECT_EQ(gameOvers, 0);
   Frames(40);
   EXPECT_EQ(gameOvers, 1);
+}
+
+TEST_F(WaterTest, AnOpenLeafIsNoRampTheCarDropsIntoTheRiverWhereverTheLeafStands) {
+  // Set off so as to meet the first leaf rising, standing full open, and on its way down (when a
+  // leaf would make the steepest ramp); the last one meets it down again and crosses.
+  struct Case {
+    float setOff;
+    bool crosses;
+  };
+  for (Case k : {Case{3.6f, false}, Case{5.0f, false}, Case{6.5f, false}, Case{7.5f, false}, Case{8.6f, true}}) {
+    SCOPED_TRACE(k.setOff);
+    world = std::make_unique<engine::World>();
+    events = {};
+    gameOvers = 0;
+    Build(Level({LineType::MovableBridge, LineType::River, LineType::MovableBridge}));
+    const float t0 = engine::Time::time();
+    Hold();
+    Until(t0, k.setOff);
+    Touch(TouchInfo::Began);
+    float highest = car->MyWorldPos().y;
+    for (int i = 0; i < 60 * 20 && car->MyState() == State::Operational; ++i) {
+      Frames(1);
+      highest = std::max(highest, car->MyWorldPos().y);
+    }
+    EXPECT_LT(highest, 0.3f) << "the car never rises off the road";
+    EXPECT_EQ(car->MyState(), k.crosses ? State::Goal : State::Ignore);
+    EXPECT_EQ(events.submerged, k.crosses ? 0 : 1);
+  }
 }
 
 TEST_F(WaterTest, TheWaterTakesACarOnceAndACarAlreadyOutOfPlayOnlyMarksIt) {

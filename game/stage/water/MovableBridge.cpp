@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Time.h"
 #include "game/presentation/EnvironmentManager.h"
@@ -25,6 +26,7 @@ void MovableBridge::Place(const LevelTable::Floor& floorInfo) {
   base_ = restRotation_;
   if (!isStart) base_.y += 180.0f;
   if (leaf) leaf->UpdateLocalRotation(base_);
+  UpdateDeck();
   // The side strip stays where the record put it; so does the next floor.
   if (!isStart) MoveWorldPos(MyWorldPos() + Forward() * (roadWidth * TURNED_SHIFT));
   if (moveCor.handle) StopCoroutine(moveCor.handle);
@@ -61,6 +63,7 @@ engine::Routine MovableBridge::Tilt(Vector3 from, Vector3 to) {
     timer += engine::Time::deltaTime();
     const float rate = engine::Mathf::Clamp01(timer / TILT_TIME);
     if (Korvane::MapObject* leaf = bridge.get()) leaf->UpdateLocalRotation(engine::V3::Lerp(from, to, rate));
+    UpdateDeck();
     if (rate >= 1.0f) break;
   }
   tiltCor.handle = {};
@@ -73,6 +76,16 @@ float MovableBridge::OpenAngle() const {
   const Vector3 f = leaf->Forward();
   const float pitch = std::asin(std::fmax(-1.0f, std::fmin(1.0f, f.y))) * 57.29578f;
   return pitch;
+}
+
+bool MovableBridge::IsDrivable() const { return OpenAngle() <= DRIVABLE_ANGLE; }
+
+void MovableBridge::UpdateDeck() {
+  engine::MeshRenderer* deck = leafFloor.get();
+  auto* collider = deck ? deck->GetComponent<engine::Collider>() : nullptr;
+  if (!collider) return;
+  const bool drivable = IsDrivable();
+  if (collider->enabled() != drivable) collider->setEnabled(drivable);
 }
 
 void MovableBridge::UpdateCenterColor() {

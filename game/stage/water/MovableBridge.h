@@ -16,6 +16,9 @@ class MovableBridge : public engine::Script<MovableBridge, AirSpace> {
   static constexpr float TILT_ANGLE = -40.0f;
   /// How far a turned leaf is pushed forward, in floor depths.
   static constexpr float TURNED_SHIFT = 0.65f;
+  /// Open further than this, in degrees, the tips have parted and the leaf is no road: a car
+  /// drops off it into the water instead of climbing it as a ramp and jumping the river.
+  static constexpr float DRIVABLE_ANGLE = 6.0f;
 
   /// Whether the record after this one is a river; set by the stage creator before placing.
   void UpdateState(bool isStart) { this->isStart = isStart; }
@@ -29,6 +32,8 @@ class MovableBridge : public engine::Script<MovableBridge, AirSpace> {
   Korvane::MapObject* Bridge() const { return bridge.get(); }
   /// How far the leaf's tip stands up, in degrees (0 down, 40 up).
   float OpenAngle() const;
+  /// Whether a car can drive on the leaf's deck now.
+  bool IsDrivable() const;
 
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -36,6 +41,7 @@ class MovableBridge : public engine::Script<MovableBridge, AirSpace> {
   engine::Routine MoveRoutine();
   void StartTilt(const engine::Vector3& from, const engine::Vector3& to);
   engine::Routine Tilt(engine::Vector3 from, engine::Vector3 to);
+  void UpdateDeck();
 
   bool isStart = false;
   std::vector<engine::Ref<engine::MeshRenderer>> bridgePartsList;
