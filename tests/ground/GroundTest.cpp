@@ -141,7 +141,7 @@ TEST_F(Strips, TheFloorProbeAnswersAsTheBoxDropAlongTheWholeLine) {
 }
 
 TEST_F(TreeLines, TreesLineBothSidesOutwardWithGaps) {
-  std::deque<int> draws = {6, 0, 1, 0, 9, 2};  // right: gap, tree, tree; left: tree, gap, tree
+  std::deque<int> draws = {8, 0, 1, 0, 9, 2};  // right: gap, tree, tree; left: tree, gap, tree
   auto act = [&] {
     int n = draws.front();
     draws.pop_front();
@@ -175,6 +175,62 @@ TEST_F(TreeLines, TreesLineBothSidesOutwardWithGaps) {
   EXPECT_NEAR(trees[2]->MyWorldPos().x, x, 1e-3f);
   x += half(2) + half(3);
   EXPECT_NEAR(trees[3]->MyWorldPos().x, x, 1e-3f);
+}
+
+TEST_F(TreeLines, SomeGapsHoldAStoneOrGrassThatMovesNoTreeAndTakesTheSchemesColours) {
+  auto* env = EnvironmentManager::Instance();
+  // Right: a stone gap, a tree, a plain gap; left: a grass gap, a plain gap, a tree. A piece over a floor is
+  // left out, as a tree would be.
+  struct Case {
+    const char* name;
+    bool blocked;
+  };
+  for (Case k : {Case{"open ground", false}, Case{"over a street", true}}) {
+    SCOPED_TRACE(k.name);
+    const float z = k.blocked ? 150.0f : 120.0f;
+    const float inner = 3.3f / 2.0f + 0.3f;
+    if (k.blocked) {
+      auto* street = engine::GameObject::Create("Street");
+      street->setLayer(engine::LayerMask::NameToLayer("Floor"));
+      street->transform()->setPosition({1000 + inner + 0.5f, -0.5f, z});
+      street->AddComponent<engine::BoxCollider>()->setSize({0.4f, 1, 3});
+      Frames(1);
+    }
+    // One step a side over the street: a stone on the right, grass on the left.
+    std::deque<int> draws = k.blocked ? std::deque<int>{6, 7} : std::deque<int>{6, 0, 9, 7, 8, 1};
+    GroundManager::Instance()->Put(3.0f, {1000, 0.21f, z}, k.blocked ? 1 : 3, false, [&] {
+      int n = draws.front();
+      draws.pop_front();
+      return n;
+    });
+    std::vector<Tree*> trees, pieces;
+    for (Tree* t : ActiveTrees())
+      if (std::abs(t->MyWorldPos().z - z) < 1e-3f) (t->CurrentNum() >= 6 ? pieces : trees).push_back(t);
+    for (Tree* p : pieces) {
+      for (auto* r : p->TreeList()[static_cast<size_t>(p->CurrentNum())]->MyRendererList()) {
+        auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
+        ASSERT_NE(mr, nullptr);
+        const auto& m = mr->sharedMaterial();
+        EXPECT_TRUE(m == env->StoneMat() || m == env->GrassMat() || m == env->TreeMat())
+            << p->CurrentNum() << " " << mr->gameObject()->name();
+      }
+    }
+    if (k.blocked) {
+      ASSERT_EQ(pieces.size(), 1u) << "the stone over the street is left out, the grass stands";
+      EXPECT_LT(pieces[0]->MyWorldPos().x, 1000.0f);
+      continue;
+    }
+    ASSERT_EQ(pieces.size(), 2u);
+    ASSERT_EQ(trees.size(), 2u);
+    std::sort(pieces.begin(), pieces.end(), [](Tree* a, Tree* b) { return a->MyWorldPos().x < b->MyWorldPos().x; });
+    std::sort(trees.begin(), trees.end(), [](Tree* a, Tree* b) { return a->MyWorldPos().x < b->MyWorldPos().x; });
+    // Each piece stands in the middle of its gap; the trees stand where they would beyond empty gaps.
+    EXPECT_NEAR(pieces[0]->MyWorldPos().x, 1000 - inner - 0.625f, 1e-3f);
+    EXPECT_NEAR(pieces[1]->MyWorldPos().x, 1000 + inner + 0.5f, 1e-3f);
+    EXPECT_NEAR(trees[1]->MyWorldPos().x, 1000 + inner + 1.0f + trees[1]->CurrentSize().x / 2, 1e-3f);
+    EXPECT_NEAR(trees[0]->MyWorldPos().x, 1000 - inner - 2.5f - trees[0]->CurrentSize().x / 2, 1e-3f);
+    EXPECT_NE(pieces[0]->CurrentNum(), pieces[1]->CurrentNum());
+  }
 }
 
 TEST_F(TreeLines, ASpotOverAFloorGetsNoTreeAndTheWalkStaysThere) {
@@ -215,15 +271,15 @@ TEST_F(TreeLines, ASignalShiftsTheRightSideOutward) {
 TEST_F(TreeLines, ATreeShowsOneClampedModelTurnsOnActivationAndLeavesAFloor) {
   Tree* tree = Korvane::SpawnerManager::Instance()->Spawn<Tree>(SpawnerType::Tree);
   ASSERT_NE(tree, nullptr);
-  ASSERT_EQ(tree->TreeList().size(), 6u);
+  ASSERT_EQ(tree->TreeList().size(), 11u) << "six trees, then stones and grass";
   struct Case {
     int asked, shown;
   };
-  for (Case c : {Case{3, 3}, Case{-4, 0}, Case{42, 5}}) {
+  for (Case c : {Case{3, 3}, Case{-4, 0}, Case{42, 10}}) {
     tree->ShowTree(c.asked);
     EXPECT_EQ(tree->CurrentNum(), c.shown);
     ASSERT_NE(tree->TreeList()[c.shown].get(), nullptr) << "the model shown is built";
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 11; ++i)
       if (Korvane::MapModel* m = tree->TreeList()[i].get()) {
         for (auto* r : m->MyRendererList()) EXPECT_EQ(r->enabled(), i == c.shown) << c.asked << " " << i;
       }

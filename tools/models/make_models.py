@@ -27,6 +27,7 @@ LEAF = "#F2F2F2"        # tinted by the colour scheme
 LEAF_DARK = "#A8A8A8"   # the lower crown of the two-tone tree: a shade of the scheme's tree colour
 TRUNK = "#8A5A3B"
 STONE = "#E2E2E2"       # tinted by the colour scheme
+GRASS = "#EAF2E4"       # tinted by the colour scheme
 LAMP_SPRITE = "Traffic/Sprites/Lamp"
 HEAD_LIGHT = "#FFFBE8"
 BACK_LIGHT = "#FF2A2A"
@@ -442,32 +443,71 @@ TRUCKS = {
 }
 
 
+def bogie(name, zc, hx=0.6):
+    """A wheel truck under a car: a dark frame and two axles."""
+    out = [box(name + "Frame", -hx, 0.2, zc - 0.95, hx, 0.38, zc + 0.95, TRIM)]
+    for i, dz in enumerate((-0.55, 0.55)):
+        out.append(wheel(f"{name}Wheel{i}L", -hx + 0.03, zc + dz, 0.46, 0.1))
+        out.append(wheel(f"{name}Wheel{i}R", hx - 0.03, zc + dz, 0.46, 0.1))
+    return out
+
+
+TRAIN_ROOF = "#DADDE2"
+TRAIN_STRIPE = "#FFC531"
+COACH_BLUE = "#2E6FD0"
+COACH_DOOR = "#D9DDE3"
+
+
 def train():
-    # A locomotive and two coaches, 1.4 x 1.8 x 32.
+    # A locomotive with its cab up front and a long hood behind, and two coaches, 1.4 x 1.8 x 32.
     hx = 0.7
     parts = []
 
-    def coach(name, z0, z1, color, loco):
-        out = [box(name + "Body", -hx, 0.35, z0, hx, 1.6, z1, color),
-               box(name + "Roof", -hx + 0.08, 1.6, z0 + 0.2, hx - 0.08, 1.8, z1 - 0.2, "#DADDE2"),
-               box(name + "Base", -0.6, 0.15, z0 + 0.3, 0.6, 0.35, z1 - 0.3, TRIM),
-               box(name + "Band", -hx - 0.005, 0.55, z0, hx + 0.005, 0.68, z1, WHITE)]
-        if loco:
-            out += [box(name + "Cab", -hx - 0.005, 1.0, z1 - 2.0, hx + 0.005, 1.4, z1 - 0.6, GLASS),
-                    box(name + "Screen", -0.6, 1.0, z1 - 0.005, 0.6, 1.45, z1 + 0.005, GLASS),
-                    box(name + "Nose", -hx, 0.35, z1, hx, 1.0, z1 + 0.6, color, prim="Wedge")]
-        else:
-            out.append(box(name + "Windows", -hx - 0.005, 1.0, z0 + 0.6, hx + 0.005, 1.35, z1 - 0.6, GLASS))
-        for i, z in enumerate((z0 + 1.2, z0 + 2.0, z1 - 2.0, z1 - 1.2)):
-            out.append(wheel(f"{name}Wheel{i}L", -0.55, z, 0.5, 0.12))
-            out.append(wheel(f"{name}Wheel{i}R", 0.55, z, 0.5, 0.12))
+    def locomotive(z0, z1):
+        cab0 = z1 - 3.2
+        out = [box("LocoFrame", -0.66, 0.38, z0, 0.66, 0.55, z1, TRIM),
+               box("LocoHood", -0.52, 0.55, z0 + 0.2, 0.52, 1.38, cab0, RED),
+               box("LocoHoodTop", -0.42, 1.38, z0 + 0.5, 0.42, 1.46, cab0 - 0.3, TRAIN_ROOF),
+               part("LocoStack", "Cylinder", (0, 1.56, cab0 - 1.6), (0.18, 0.24, 0.18), TRIM),
+               box("LocoGrille", -0.525, 0.8, cab0 - 2.6, 0.525, 1.2, cab0 - 1.4, TRIM),
+               box("LocoCab", -hx, 0.55, cab0, hx, 1.7, z1, RED),
+               box("LocoCabRoof", -hx - 0.03, 1.7, cab0 - 0.1, hx + 0.03, 1.8, z1 + 0.05, TRAIN_ROOF),
+               box("LocoCabWindow", -hx - 0.006, 1.12, cab0 + 0.4, hx + 0.006, 1.52, z1 - 0.9, GLASS),
+               box("LocoCabDoor", -hx - 0.004, 0.62, z1 - 0.8, hx + 0.004, 1.52, z1 - 0.25, COACH_DOOR),
+               box("LocoScreen", -0.58, 1.12, z1 - 0.006, 0.58, 1.55, z1 + 0.006, GLASS),
+               box("LocoStripe", -hx - 0.005, 0.72, cab0, hx + 0.005, 0.86, z1, TRAIN_STRIPE),
+               box("LocoNose", -hx, 0.4, z1, hx, 1.1, z1 + 0.6, RED, prim="Wedge"),
+               box("LocoBuffer", -0.5, 0.3, z1 + 0.5, 0.5, 0.45, z1 + 0.6, TRIM),
+               box("LocoRear", -0.45, 0.55, z0, 0.45, 1.2, z0 + 0.2, TRIM)]
+        out += bogie("LocoBogieA", z0 + 1.7)
+        out += bogie("LocoBogieB", z1 - 1.7)
         return out
 
-    parts += coach("Loco", 5.4, 15.4, RED, True)
-    parts += coach("CoachA", -5.2, 5.0, "#2E6FD0", False)
-    parts += coach("CoachB", -15.8, -5.6, "#2E6FD0", False)
-    parts += [box("Link1", -0.1, 0.5, 5.0, 0.1, 0.7, 5.4, TRIM),
-              box("Link2", -0.1, 0.5, -5.6, 0.1, 0.7, -5.2, TRIM)]
+    def coach(name, z0, z1):
+        out = [box(name + "Body", -hx, 0.55, z0, hx, 1.6, z1, COACH_BLUE),
+               box(name + "Roof", -hx + 0.05, 1.6, z0 + 0.15, hx - 0.05, 1.8, z1 - 0.15, TRAIN_ROOF),
+               box(name + "Frame", -0.6, 0.38, z0 + 0.3, 0.6, 0.55, z1 - 0.3, TRIM),
+               box(name + "Band", -hx - 0.004, 0.7, z0, hx + 0.004, 0.8, z1, WHITE)]
+        # Doors at both ends, a row of windows between; each box shows through both sides.
+        for i, dz in enumerate((z0 + 0.35, z1 - 0.95)):
+            out.append(box(f"{name}Door{i}", -hx - 0.005, 0.62, dz, hx + 0.005, 1.5, dz + 0.6, COACH_DOOR))
+        n = 6
+        inner0, inner1 = z0 + 1.2, z1 - 1.2
+        step = (inner1 - inner0) / n
+        for i in range(n):
+            zc = inner0 + step * (i + 0.5)
+            out.append(box(f"{name}Window{i}", -hx - 0.006, 1.0, zc - step * 0.36,
+                           hx + 0.006, 1.42, zc + step * 0.36, GLASS))
+        out += bogie(name + "BogieA", z0 + 1.7)
+        out += bogie(name + "BogieB", z1 - 1.7)
+        return out
+
+    parts += locomotive(5.4, 15.4)
+    parts += coach("CoachA", -5.2, 5.0)
+    parts += coach("CoachB", -15.8, -5.6)
+    # Gangways between the cars.
+    parts += [box("Link1", -0.45, 0.6, 5.0, 0.45, 1.45, 5.4, TRIM),
+              box("Link2", -0.45, 0.6, -5.6, 0.45, 1.45, -5.2, TRIM)]
     parts += lamps(0.45, 0.8, 16.0, -15.8, w=0.2, h=0.14)
     return parts
 
@@ -666,6 +706,25 @@ def stone3():
             part("Pebble1", "Sphere", (-0.55, 0.12, -0.3), (0.35, 0.28, 0.35), STONE)]
 
 
+def grass_tuft():
+    # Blades leaning out from a low clump.
+    out = [part("Clump", "Sphere", (0, 0.08, 0), (0.7, 0.2, 0.6), GRASS)]
+    for i, (x, z, h, lean, turn) in enumerate(((0, 0, 0.55, 0, 0), (0.2, 0.08, 0.42, -18, 40),
+                                               (-0.2, -0.05, 0.45, 16, -30), (0.05, -0.2, 0.38, 14, 80),
+                                               (-0.08, 0.2, 0.4, -14, 110))):
+        out.append(part(f"Blade{i}", "Cube", (x, h / 2, z), (0.08, h, 0.16), GRASS, rot=(0, turn, lean)))
+    return out
+
+
+def tree_stone():
+    # A boulder with a bush growing from behind it and grass at its foot.
+    return [part("Stone", "Cube", (0.1, 0.32, 0.05), (0.95, 0.64, 0.8), STONE, rot=(6, 25, 8)),
+            part("Bush", "Sphere", (-0.35, 0.65, -0.25), (0.9, 0.95, 0.85), LEAF),
+            part("BushTop", "Sphere", (-0.25, 1.05, -0.2), (0.55, 0.5, 0.5), LEAF),
+            part("Grass0", "Sphere", (0.5, 0.06, 0.35), (0.45, 0.14, 0.35), GRASS),
+            part("Grass1", "Sphere", (-0.5, 0.05, 0.3), (0.4, 0.12, 0.3), GRASS)]
+
+
 def traffic_signal():
     # A pole beside the road with a three-lamp head facing the oncoming player (-z).
     return [part("Pole", "Cylinder", (0, 1.5, 0), (0.14, 3.0, 0.14), TRIM),
@@ -720,6 +779,8 @@ def build(root):
         write(root, f"Model/House/House{i}", model(f"House{i}", fn()))
     for i, fn in enumerate((stone1, stone2, stone3), 1):
         write(root, f"Model/Stone/Stone{i}", model(f"Stone{i}", settle(fn(), centre=True)))
+    write(root, "Model/Stone/Grass", model("Grass", settle(grass_tuft(), centre=True)))
+    write(root, "Model/Stone/TreeStone", model("TreeStone", settle(tree_stone(), centre=True)))
     write(root, "Model/Signal/TrafficSignal", model("TrafficSignal", traffic_signal()))
     write(root, "Model/Goal/GoalArch", model("GoalArch", goal_arch()))
     # Drawn blue, not the red of the first player car; each car is repainted from its variations.

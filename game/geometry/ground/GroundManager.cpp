@@ -21,6 +21,20 @@ using Korvane::SpawnerType;
 namespace {
 // Further than any gap or tree model is wide; a spot beyond it is still looked at, only slower.
 constexpr float kLongestStep = 4.0f;
+// Draws of 6 and 7 leave a gap like any other above 5, with a stone or a tuft of grass standing in it.
+constexpr int kFirstPieceAct = 6;
+// The tree models come first in a tree's list, the stones and grass after them.
+constexpr int kFirstPieceModel = 6;
+constexpr int kPieceModels = 5;
+
+// A stone, grass or bushy stone in the middle of a gap: it fits in one, so it moves no tree.
+void PutPiece(Korvane::SpawnerManager* registry, const FloorBelowProbe& probe, const Vector3& at, int pick) {
+  if (probe.HasFloorBelow(at)) return;
+  Tree* piece = registry->Spawn<Tree>(SpawnerType::Tree);
+  if (!piece) return;
+  piece->ShowTree(kFirstPieceModel + pick % kPieceModels);
+  piece->MoveWorldPos(at);
+}
 }  // namespace
 
 float GroundManager::StripDepthScale(const Vector3& floorForward) {
@@ -122,6 +136,8 @@ void GroundManager::Put(float roadWidth, const Vector3& centerPos, int count, bo
     for (int i = 0; i < count; ++i) {
       int n = randomAct();
       if (n < 0 || n > 5) {
+        if (n >= kFirstPieceAct && n < kFirstPieceAct + 2)
+          PutPiece(registry, probe, {x + gap * step / 2, base.y, base.z}, i + n);
         x += gap * step;
         continue;
       }

@@ -15,7 +15,8 @@ engine::MeshRenderer* FirstMeshRenderer(const Korvane::MapModel& model) {
 }
 
 /// Puts materials into slots of the model's first renderer, growing its list as needed.
-void SetSlots(const Korvane::MapModel& model, std::initializer_list<std::pair<size_t, std::shared_ptr<engine::Material>>> slots) {
+void SetSlots(const Korvane::MapModel& model,
+              std::initializer_list<std::pair<size_t, std::shared_ptr<engine::Material>>> slots) {
   auto* r = FirstMeshRenderer(model);
   if (!r) return;
   auto mats = r->sharedMaterials();
@@ -34,6 +35,10 @@ void TreeModel::Show() {
     if (auto* mr = dynamic_cast<engine::MeshRenderer*>(ref.get())) mr->setSharedMaterial(env->TreeMat());
   for (auto& ref : treeShadeRenderList)
     if (auto* mr = dynamic_cast<engine::MeshRenderer*>(ref.get())) mr->setSharedMaterial(env->TreeShadeMat());
+  for (auto& ref : stoneRenderList)
+    if (auto* mr = dynamic_cast<engine::MeshRenderer*>(ref.get())) mr->setSharedMaterial(env->StoneMat());
+  for (auto& ref : grassRenderList)
+    if (auto* mr = dynamic_cast<engine::MeshRenderer*>(ref.get())) mr->setSharedMaterial(env->GrassMat());
   MapModel::Show();
 }
 
@@ -41,6 +46,8 @@ void TreeModel::Reflect(engine::FieldVisitor& v) {
   MapModel::Reflect(v);
   v.Field("treeRenderList", treeRenderList);
   v.Field("treeShadeRenderList", treeShadeRenderList);
+  v.Field("stoneRenderList", stoneRenderList);
+  v.Field("grassRenderList", grassRenderList);
 }
 
 void TreeStoneModel::Show() {

@@ -15,6 +15,9 @@ class TreeModel : public engine::Script<TreeModel, Korvane::MapModel> {
   std::vector<engine::Ref<engine::Renderer>> treeRenderList;
   /// Parts that take the tree colour in shade.
   std::vector<engine::Ref<engine::Renderer>> treeShadeRenderList;
+  /// Stones and grass standing among the trees.
+  std::vector<engine::Ref<engine::Renderer>> stoneRenderList;
+  std::vector<engine::Ref<engine::Renderer>> grassRenderList;
   void Show() override;
   /// The extent, measured when the model is built at run time.
   void SetModelSize(const engine::Vector3& v) { size = v; }

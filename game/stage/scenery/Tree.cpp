@@ -1,6 +1,7 @@
 #include "game/stage/scenery/Tree.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,14 +11,21 @@
 #include "game/stage/scenery/SceneryModels.h"
 
 namespace {
-enum class Tint { Own, Tree, TreeShade };
+enum class Tint { Own, Tree, TreeShade, Stone, Grass };
+
+bool IsColor(const engine::Color& c, int r, int g, int b) {
+  auto near = [](float f, int v) { return std::abs(f * 255.0f - static_cast<float>(v)) < 1.5f; };
+  return near(c.r, r) && near(c.g, g) && near(c.b, b);
+}
 
 // Parts on a white or light grey base take the scheme's tree colour, parts on a mid grey base its
-// shade; coloured parts (trunks) keep their own.
+// shade; stones and grass are drawn in their own marker greys; coloured parts (trunks) keep their own.
 Tint TintOf(engine::Renderer* r) {
   auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
   if (!mr || !mr->sharedMaterial()) return Tint::Own;
   engine::Color c = mr->sharedMaterial()->color();
+  if (IsColor(c, 0xE2, 0xE2, 0xE2)) return Tint::Stone;
+  if (IsColor(c, 0xEA, 0xF2, 0xE4)) return Tint::Grass;
   const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
   if (luma > 0.7f) return Tint::Tree;
   const float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
@@ -53,6 +61,8 @@ Korvane::MapModel* Tree::BuildTreeModel(size_t i) {
   for (auto* r : renderers) switch (TintOf(r)) {
       case Tint::Tree: tm->treeRenderList.emplace_back(r); break;
       case Tint::TreeShade: tm->treeShadeRenderList.emplace_back(r); break;
+      case Tint::Stone: tm->stoneRenderList.emplace_back(r); break;
+      case Tint::Grass: tm->grassRenderList.emplace_back(r); break;
       case Tint::Own: break;
     }
   tm->SetModelSize(b.size() * initScale);
