@@ -1,5 +1,7 @@
 #include "game/stage/scenery/Terrain.h"
 
+#include <memory>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -8,9 +10,30 @@
 
 void Terrain::Init() {
   const engine::Color c = EnvironmentManager::Instance()->CurrentColor();
-  if (auto* r = GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial()) r->sharedMaterial()->setColor(c);
+  if (auto* r = GetComponent<engine::MeshRenderer>(); r && r->sharedMaterial()) {
+    // Its own copy: a template's colour material may be shared with other objects.
+    auto own = std::make_shared<engine::Material>(*r->sharedMaterial());
+    own->setColor(c);
+    r->setSharedMaterial(own);
+  }
   engine::RenderSettings::fogColor = c;
   if (auto* cam = engine::Camera::main()) cam->setBackgroundColor(c);
+}
+
+namespace {
+// Deeper than any chasm or river bed seen from the camera's height above the car.
+constexpr float kBelowCamera = 36.0f;
+}  // namespace
+
+void Terrain::LateUpdate() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  const engine::Vector3 at = cam->transform()->position();
+  engine::Vector3 p = transform()->position();
+  p.x = at.x;
+  p.y = at.y - kBelowCamera;
+  p.z = at.z;
+  transform()->setPosition(p);
 }
 
 void Billboard::OnEnable() {

@@ -1,11 +1,15 @@
 #pragma once
-// The backdrop ground: takes the scheme's colour, and so do the fog and the sky behind it.
+// The backdrop ground: takes the scheme's colour, and so do the fog and the sky behind it. It lies
+// far below the road and keeps under the camera, so that wherever the road leaves no ground (a
+// river, a cliff, past a strip's end) the view melts into the fog instead of an empty sky.
 
 #include "engine/scene/Script.h"
 
 class Terrain : public engine::Script<Terrain> {
  public:
-  void Awake() override { Init(); }
+  /// After every manager has woken: the scheme follows the level.
+  void Start() override { Init(); }
+  void LateUpdate() override;
   void Init();
 };
 
