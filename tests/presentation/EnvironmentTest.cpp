@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Time.h"
 #include "game/presentation/ColorManager.h"
@@ -10,17 +13,22 @@
 #include "game/presentation/Environment.h"
 #include "game/presentation/EnvironmentManager.h"
 #include "game/stage/LevelManager.h"
+#include "game/stage/scenery/Terrain.h"
 #include "tests/stage/StageFixture.h"
 
 using engine::Color;
 using engine::LogCapture;
+using engine::Vector3;
 using Korvane::Environment;
 
 namespace {
 
 class Schemes : public stage_testing::StageTest {
  protected:
-  Schemes() : StageTest(std::filesystem::path(CROSSWAY_TEST_DATA).parent_path().parent_path().parent_path() / "assets") { Environment::ClearCache(); }
+  Schemes()
+      : StageTest(std::filesystem::path(CROSSWAY_TEST_DATA).parent_path().parent_path().parent_path() / "assets") {
+    Environment::ClearCache();
+  }
   ~Schemes() override { Environment::ClearCache(); }
 
   static void AtLevel(int level) { PlayerPrefsManager::SaveEncryptedInt(LevelManager::Key, level); }
@@ -107,7 +115,8 @@ TEST_F(Schemes, BrokenSettingsAreReportedOneLineEach) {
   };
   const std::string f = "env.json: ";
   const Case cases[] = {
-      {R"({"colorSchema": {"colorList": []}})", false,
+      {R"({"colorSchema": {"colorList": []}})",
+       false,
        {f + "colorSchema: an environment needs at least one colour scheme"}},
       {R"([1, 2])", false, {f + "not an environment (expected an object)"}},
       {R"({"treeMat": {"color": "green"}, "colorSchema": {"colorList": [
@@ -182,6 +191,49 @@ TEST_F(Schemes, LightFadesOnUnscaledTimeAndFinishesOnceAFrameLater) {
   Frames(2);
   EXPECT_FLOAT_EQ(light->intensity(), 0.0f);
   engine::Time::setTimeScale(1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Schemes, TheTerrainTheFogAndTheSkyTakeTheSchemesColourAndTheTerrainKeepsUnderTheCamera) {
+  for (int level : {0, 3}) {
+    SCOPED_TRACE(level);
+    world = std::make_unique<engine::World>();
+    AtLevel(level);
+    LevelManager::Instance()->Init();
+    auto* mgr = EnvironmentManager::Instance();
+    mgr->Refresh();
+    const Color want = mgr->CurrentColor();
+
+    auto* camObj = engine::GameObject::Create("Main Camera");
+    camObj->setTag("MainCamera");
+    auto* camera = camObj->AddComponent<engine::Camera>();
+    camObj->transform()->setPosition({2.0f, 22.5f, -8.0f});
+    // The terrain's template colour may be shared: painting it must not repaint the others.
+    auto shared = std::make_shared<engine::Material>();
+    auto* other = engine::GameObject::Create("Other")->AddComponent<engine::MeshRenderer>();
+    other->setSharedMaterial(shared);
+    auto* ground = engine::GameObject::Create("Terrain");
+    auto* r = ground->AddComponent<engine::MeshRenderer>();
+    r->setSharedMaterial(shared);
+    ground->AddComponent<Terrain>();
+    Frames(1);
+
+    ExpectColor(r->sharedMaterial()->color(), want, "terrain");
+    ExpectColor(engine::RenderSettings::fogColor, want, "fog");
+    ExpectColor(camera->backgroundColor(), want, "sky");
+    ExpectColor(other->sharedMaterial()->color(), Color::white(), "the shared material");
+    for (Vector3 at : {Vector3(2.0f, 22.5f, -8.0f), Vector3(-30.0f, 15.0f, 420.0f)}) {
+      camObj->transform()->setPosition(at);
+      Frames(1);
+      const Vector3 p = ground->transform()->position();
+      EXPECT_FLOAT_EQ(p.x, at.x);
+      EXPECT_FLOAT_EQ(p.z, at.z);
+      EXPECT_LT(p.y, at.y - 30.0f) << "below any chasm the camera looks into";
+    }
+  }
 }
 
 }  // namespace
