@@ -57,6 +57,9 @@ const std::vector<Size> kModels = {
     {"Model/Stone/Stone1", kStoneMin, kStoneMax},
     {"Model/Stone/Stone2", kStoneMin, kStoneMax},
     {"Model/Stone/Stone3", kStoneMin, kStoneMax},
+    // Both fit in a gap between roadside trees.
+    {"Model/Stone/Grass", {0.4f, 0.3f, 0.4f}, {1.0f, 0.8f, 1.0f}},
+    {"Model/Stone/TreeStone", {0.8f, 0.8f, 0.8f}, {1.6f, 1.6f, 1.6f}},
     {"Model/Signal/TrafficSignal", {0.2f, 3.0f, 0.2f}, {0.8f, 3.6f, 0.8f}},
     // The arch spans the player's road (3.3 wide) with room to spare.
     {"Model/Goal/GoalArch", {4.2f, 3.5f, 0.2f}, {6.5f, 5.0f, 1.0f}},
