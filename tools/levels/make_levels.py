@@ -36,6 +36,9 @@ MAX_LENGTH = 40
 # apply from here on.
 FIRST_PACED = 7
 
+# The levels up to here are eased: a new player meets three streets in a row only after them.
+EASED_UNTIL = 40
+
 # How far each list goes before levels repeat from the list.
 LIST_SIZES = {"A": 127, "B": 103}
 
@@ -140,7 +143,10 @@ class Curve:
         elif level <= 5:
             length = 12 + 2 * (level - 1)  # 12 .. 20
         elif level <= 20:
-            length = round(lerp(18, 25, (level - 6) / 14))
+            length = round(lerp(17, 23, (level - 6) / 14))
+        elif level <= EASED_UNTIL:
+            # The first levels of a new player play a little shorter.
+            length = round(lerp(21, 25, (level - 21) / (EASED_UNTIL - 21)))
         else:
             length = round(lerp(25, 40, late))
         # Share of floors that carry traffic.
@@ -150,7 +156,7 @@ class Curve:
             hazard = lerp(0.3, 0.4, (level - 6) / 14)
         else:
             hazard = lerp(0.4, 0.56, late)
-        self.maxStreet = 1 if level < 6 else 2 if level <= 30 else 3 if level <= 80 else 4
+        self.maxStreet = 1 if level < 6 else 2 if level <= EASED_UNTIL else 3 if level <= 80 else 4
         self.signals = level >= 6
         self.highwayShare = 0.0 if level < 8 else lerp(0.15, 0.35, (level - 8) / max(1, span - 8))
         self.hills = 0 if level < 10 else 1 if level <= 20 else round(lerp(1, 4, late))
@@ -419,7 +425,7 @@ def place_specials(level, kinds, slope, heading, step, rng):
         # A level keeps about its length: the special floor takes the place of ordinary ones (a
         # kind's first showing may lengthen its level).
         # Late levels may grow to the longest a level gets for their special floors.
-        limit = min(MAX_LENGTH, original + 6) if level >= 34 else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
+        limit = min(MAX_LENGTH, original + 6) if level > EASED_UNTIL else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
         # Each river opens into its crossing later.
         limit -= sum(len(WATER_BLOCKS[k]) - 1 for k in kinds if k in WATER_BLOCKS)
         fits = trim_level(kinds, slope, heading, step, params, limit, rng)
