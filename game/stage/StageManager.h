@@ -40,6 +40,8 @@ class StageManager : public Korvane::SingletonMono<StageManager> {
 
   const EnemyTable* CurrentEnemyTable() const { return currentStageTable ? &currentStageTable->enemyTable : nullptr; }
   bool IsUseTutorial() const { return useTutorial; }
+  /// The selector in use: 0 for list A, anything else list B.
+  int CurrentStageType() const { return stageType; }
   float ProgressRate() const { return progressRate; }
   StageCreater* GetStageCreater() const { return stageCreater.get(); }
   const std::shared_ptr<LevelTable>& CurrentTable() const { return currentTable; }

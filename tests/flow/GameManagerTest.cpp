@@ -1,4 +1,9 @@
+#include <optional>
+
 #include "engine/core/Log.h"
+#include "engine/storage/RemoteConfigService.h"
+#include "game/config/RemoteConfig.h"
+#include "game/stage/StageManager.h"
 #include "game/core/flow/StageScoreManager.h"
 #include "game/player/PlayerHooks.h"
 #include "game/scoring/ScoreManager.h"
@@ -152,6 +157,42 @@ TEST_F(FlowTest, RetryResetsTheStreakAndReloads) {
   EXPECT_FALSE(gm->IsUsedDoubleCoinProp());
   Frames(1);
   EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(FlowTest, TheRemoteValuePicksTheLevelListAndTheLevelNumberCarriesOver) {
+  struct Case {
+    const char* name;
+    const char* remote;  // the configuration source's content; null for no source
+    std::optional<int> override;
+    int stageType;
+  } cases[] = {
+      {"a new player without remote values plays list A", nullptr, std::nullopt, 0},
+      {"the source selects list B", R"({"stage_type": 1})", std::nullopt, 1},
+      {"any value but 0 is list B", R"({"stage_type": 2})", std::nullopt, 2},
+      {"0 is list A", R"({"stage_type": 0})", std::nullopt, 0},
+      {"text that is no number reads as 0", R"({"stage_type": "B"})", std::nullopt, 0},
+      {"the command line's list wins over the source", R"({"stage_type": 1})", 0, 0},
+      {"and picks B without any source", nullptr, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::RemoteConfigService::Instance().Reset();
+    Korvane::Singleton<RemoteConfig>::Destroy();
+    StageManager::ListOverride = c.override;
+    if (c.remote) {
+      auto file = dir / "remote.json";
+      storage_testing::WriteBytes(file, c.remote);
+      engine::RemoteConfigService::Instance().SetSource(file.string());
+      Korvane::Singleton<RemoteConfig>::Instance()->Init();
+      Korvane::Singleton<RemoteConfig>::Instance()->WaitForFetch();
+    }
+    StartScene(12);
+    EXPECT_EQ(StageManager::Instance()->CurrentStageType(), c.stageType);
+    EXPECT_EQ(LevelManager::Instance()->CurrentLevel(), 12) << "the list changes, the player's level does not";
+  }
+  StageManager::ListOverride.reset();
+  engine::RemoteConfigService::Instance().Reset();
+  Korvane::Singleton<RemoteConfig>::Destroy();
 }
 
 TEST_F(FlowTest, TheCarSeesTheControllerThroughItsHooks) {

@@ -22,6 +22,18 @@ def street(kind="Road", rate=0.7, **extra):
     return {"lineType": kind, "freeParam1": 2000, "freeParam2": 0, "freeParam3": rate, **extra}
 
 
+def lane(kind="Billiards", rate=1.3, angle=30, length=12):
+    return {"lineType": kind, "freeParam1": angle, "freeParam2": length, "freeParam3": rate}
+
+
+def circle(kind="RoundAbout", rate=1.0):
+    return {"lineType": kind, "freeParam1": 0, "freeParam2": 0, "freeParam3": rate}
+
+
+def railway(**extra):
+    return {"lineType": "Train", "freeParam1": 10, "freeParam2": 0, "freeParam3": 0.0, **extra}
+
+
 class FixtureLevels(unittest.TestCase):
     CASES = [
         # (name, floors, rules broken)
@@ -34,11 +46,43 @@ class FixtureLevels(unittest.TestCase):
         ("a street round a corner", level("None", street(horizontalAngle=30), "None"), {"sight"}),
         ("one floor between streets is no room to stop", level("None", street(), "None", street(), "None"),
          {"brake"}),
+        ("a street right after a drop", level("None", {"lineType": "None", "step": -1}, "None", street(), "None"),
+         {"brake"}),
+        ("a street two floors on from a drop", level("None", {"lineType": "None", "step": -1}, "None", "None",
+                                                     street(), "None"), set()),
         ("both at once", level("None", street(rate=1.5), "Building", street(), "None"), {"sight", "brake"}),
     ]
 
+    # The other floors that can reach the car's road or stop it.
+    PLAIN_RUN = ("None",) * 8
+    OTHER_CASES = [
+        ("a slow lane with a clear run behind it", level(*PLAIN_RUN, lane(rate=1.3), "None"), set()),
+        ("lane traffic faster than the car", level(*PLAIN_RUN, lane(rate=2.2), "None"), {"lane"}),
+        ("a street where the lane's cars come out", level("None", street(), *PLAIN_RUN[:4], lane(), "None"),
+         {"lane"}),
+        ("a train lane's trains come out further back",
+         level(street(), *PLAIN_RUN, lane("TrainBilliards", rate=0.0), "None"), {"lane"}),
+        ("a circle at a pace that is seen coming", level("None", circle(rate=1.0), "None"), set()),
+        ("circle traffic too fast to see coming round", level("None", circle(rate=1.8), "None"), {"circle"}),
+        ("a raised circle's traffic never comes down", level("None", circle("UpRoundAbout", 1.8), "None"), set()),
+        ("a crossing with room before it", level("None", street(), "None", "None", railway(), "None"), set()),
+        ("a railway round a corner", level("None", railway(horizontalAngle=30), "None"), {"train"}),
+        ("no room to stop for the train after a street", level("None", street(), "None", railway(), "None"),
+         {"train"}),
+        ("a drawbridge with room before it", level("None", street(), "None", "None", "MovableBridge", "River",
+                                                   "MovableBridge", "None"), set()),
+        ("no room to stop for a drawbridge after a street",
+         level("None", street(), "None", "MovableBridge", "River", "MovableBridge", "None"), {"water"}),
+        ("a drawbridge just round a corner", level("None", *[{"lineType": "None", "horizontalAngle": 45}] * 4,
+                                                   "MovableBridge", "None"), {"water"}),
+        ("a cliff with a run-up after the last street", level("None", street(), "None", "None", "None", "Cliff",
+                                                              "None"), set()),
+        ("a cliff too soon after a street to take it at speed",
+         level("None", street(), "None", "None", "Cliff", "None"), {"water"}),
+    ]
+
     def test_each_rule_catches_its_fixture(self):
-        for name, floors, broken in self.CASES:
+        for name, floors, broken in self.CASES + self.OTHER_CASES:
             with self.subTest(name):
                 self.assertEqual({rule for _, rule, _ in fairness.check(floors)}, broken)
 
@@ -51,6 +95,13 @@ class FixtureLevels(unittest.TestCase):
         self.assertTrue(0.3 < top < 1.4)
         self.assertTrue(fairness.street_seen(fairness.FASTEST_KIND * top * 0.99))
         self.assertFalse(fairness.street_seen(fairness.FASTEST_KIND * top * 1.05))
+
+    def test_the_circle_and_train_figures_leave_room_to_play(self):
+        # A circle rate below the gentle one would leave circles nothing to ramp; a warning under a
+        # second would make every crossing unfair.
+        self.assertGreaterEqual(fairness.fastest_circle_rate(), 1.0)
+        self.assertFalse(fairness.circle_seen(fairness.FASTEST_KIND * fairness.fastest_circle_rate() * 1.1))
+        self.assertGreaterEqual(fairness.train_warning_lead(), fairness.SIGHT_SECONDS)
 
     def test_the_stage_is_in_sight_at_the_rest_of_the_car(self):
         # The camera shows the road ahead and the car itself, not what is behind it.

@@ -36,6 +36,9 @@ MAX_LENGTH = 40
 # apply from here on.
 FIRST_PACED = 7
 
+# The levels up to here are eased: a new player meets three streets in a row only after them.
+EASED_UNTIL = 40
+
 # How far each list goes before levels repeat from the list.
 LIST_SIZES = {"A": 127, "B": 103}
 
@@ -72,10 +75,12 @@ SPECIALS = {
 SPECIALS.update({
     "River": {"first": 22, "before": 2, "after": 2},
     "MovableBridge": {"first": 26, "before": 2, "after": 2},
-    "Cliff": {"first": 28, "before": 3, "after": 2},
+    "Cliff": {"first": 28, "before": 3, "after": 3},
 })
 WATER_BLOCKS = {"River": ["MovableBridge", "River", "MovableBridge"]}
 CLIFF_STEP = -1
+# Floors after a drop the car needs to land and be able to stop.
+LANDING = fairness.LANDING_FLOORS
 
 
 def open_water(kinds, slope, heading, step, params):
@@ -138,7 +143,10 @@ class Curve:
         elif level <= 5:
             length = 12 + 2 * (level - 1)  # 12 .. 20
         elif level <= 20:
-            length = round(lerp(18, 25, (level - 6) / 14))
+            length = round(lerp(17, 23, (level - 6) / 14))
+        elif level <= EASED_UNTIL:
+            # The first levels of a new player play a little shorter.
+            length = round(lerp(21, 25, (level - 21) / (EASED_UNTIL - 21)))
         else:
             length = round(lerp(25, 40, late))
         # Share of floors that carry traffic.
@@ -148,11 +156,12 @@ class Curve:
             hazard = lerp(0.3, 0.4, (level - 6) / 14)
         else:
             hazard = lerp(0.4, 0.56, late)
-        self.maxStreet = 1 if level < 6 else 2 if level <= 30 else 3 if level <= 80 else 4
+        self.maxStreet = 1 if level < 6 else 2 if level <= EASED_UNTIL else 3 if level <= 80 else 4
         self.signals = level >= 6
         self.highwayShare = 0.0 if level < 8 else lerp(0.15, 0.35, (level - 8) / max(1, span - 8))
         self.hills = 0 if level < 10 else 1 if level <= 20 else round(lerp(1, 4, late))
-        self.hillAngle = 5 if level < 21 else round(lerp(6, 15, late))
+        # Steeper hills than this had the car crash at their foot and top far more than anywhere else.
+        self.hillAngle = 5 if level < 21 else round(lerp(6, 10, late))
         self.corners = 0 if level < 14 else 1 if level <= 20 else round(lerp(1, 4, late))
         self.cornerAngle = 15 if level < 21 else 30 if level < 60 else 45
         self.steps = 0 if level < 21 else round(lerp(1, 5, late))
@@ -220,7 +229,9 @@ def place_features(curve, floors, rng):
         half = rng.randint(2, 3)
         for _ in range(20):
             start = rng.randint(1, max(1, n - 2 * half - 2))
-            if free(start, start + 2 * half - 1):
+            # The floors where the hill turns are plain: the car waits there for the street beyond.
+            kinks = (start + half - 1, start + half)
+            if free(start, start + 2 * half - 1) and all(floors[k] in PLAIN for k in kinks):
                 for i in range(half):
                     slope[start + i] = -curve.hillAngle  # climb
                     slope[start + half + i] = curve.hillAngle  # and come down again
@@ -262,6 +273,8 @@ def place_features(curve, floors, rng):
             # The car flies off a drop; it lands where it can steer again only on a straight,
             # level stretch.
             level_run = all(heading[j] == 0 and slope[j] == 0 for j in range(i - 1, min(n, i + 3)))
+            # Nor can it stop before it lands: no street right after a drop.
+            level_run = level_run and all(floors[j] in PLAIN for j in range(i + 1, min(n, i + 1 + LANDING)))
             if floors[i] in PLAIN and free(i, i) and step[i] == 0 and level_run:
                 step[i] = -1
                 busy[i] = True
@@ -301,7 +314,9 @@ def special_params(kind, level, gentle, rng):
         if gentle:
             return 0, 0, 1.0
         turn = round(lerp(15, 35, late))
-        return rng.randint(-turn, turn), rng.randint(-turn, turn), round(rng.uniform(1.0, lerp(1.4, 1.9, late)), 1)
+        # Circle traffic no faster than can be seen coming round the island.
+        top = min(lerp(1.4, 1.9, late), math.floor(fairness.fastest_circle_rate() * 10) / 10)
+        return rng.randint(-turn, turn), rng.randint(-turn, turn), round(rng.uniform(1.0, top), 1)
     # The raised circle's roads stay clear of the road underneath.
     if gentle:
         return 0, 0, 1.0
@@ -374,7 +389,9 @@ def place_specials(level, kinds, slope, heading, step, rng):
         taken = set()
         for k, p in enumerate(params):
             if p is not None and kinds[k] in SPECIALS:
-                taken.update(range(k - SPECIALS[kinds[k]]["before"], k + SPECIALS[kinds[k]]["after"] + 1))
+                record = dict(zip(("freeParam1", "freeParam2", "freeParam3"), p), lineType=kinds[k])
+                before = max(SPECIALS[kinds[k]]["before"], fairness.lane_spawn_run(record))
+                taken.update(range(k - before, k + SPECIALS[kinds[k]]["after"] + 1))
         spots = [i for i in range(2, n - 1)
                  if not any(slope[j] or heading[j] or step[j] for j in (i - 1, i))
                  and params[i - 1] is None and params[i] is None
@@ -408,7 +425,7 @@ def place_specials(level, kinds, slope, heading, step, rng):
         # A level keeps about its length: the special floor takes the place of ordinary ones (a
         # kind's first showing may lengthen its level).
         # Late levels may grow to the longest a level gets for their special floors.
-        limit = MAX_LENGTH if level >= 34 else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
+        limit = min(MAX_LENGTH, original + 6) if level > EASED_UNTIL else min(MAX_LENGTH, original + 2) - floors_long(kind, free) // 2
         # Each river opens into its crossing later.
         limit -= sum(len(WATER_BLOCKS[k]) - 1 for k in kinds if k in WATER_BLOCKS)
         fits = trim_level(kinds, slope, heading, step, params, limit, rng)
@@ -497,6 +514,8 @@ def make_level(list_name, level):
     if level >= FIRST_PACED:
         kinds, pace = pace_streets(Curve(level, span), kinds, params, random.Random(f"{list_name}-{level}-pace"))
         params = [p if p is not None else q for p, q in zip(params, pace)]
+        kinds, params = clear_lane_runs(kinds, params)
+        kinds, params = clear_landings(kinds, step, params)
     # Its own generator: placing collectables never reshuffles the road.
     gimmicks = place_gimmicks(level, kinds, slope, heading, step, random.Random(f"{list_name}-{level}-gimmick"))
     floors = []
@@ -541,6 +560,29 @@ def pace_streets(curve, kinds, params, rng):
             gap = rng.uniform(*curve.gapRange) * (0.75 if kind == "Highway" else 1.0)
             pace[i] = (round(gap * 1000), 0, round(rng.uniform(*curve.rateRange), 2))
     return kinds, pace
+
+
+def clear_lane_runs(kinds, params):
+    """A street on the run behind a lane, where the lane's traffic comes out, becomes plain road."""
+    kinds, params = list(kinds), list(params)
+    for i, kind in enumerate(kinds):
+        if kind in fairness.LANE_KINDS and params[i] is not None:
+            f = dict(zip(("freeParam1", "freeParam2", "freeParam3"), params[i]), lineType=kind)
+            for j in range(max(0, i - fairness.lane_spawn_run(f)), i):
+                if kinds[j] in TRAFFIC:
+                    kinds[j], params[j] = "None", None
+    return kinds, params
+
+
+def clear_landings(kinds, step, params):
+    """A street where the car is still landing from a drop becomes plain road."""
+    kinds, params = list(kinds), list(params)
+    for i, s in enumerate(step):
+        if s < 0:
+            for j in range(i + 1, min(len(kinds), i + 1 + LANDING)):
+                if kinds[j] in TRAFFIC:
+                    kinds[j], params[j] = "None", None
+    return kinds, params
 
 
 def tutorial():

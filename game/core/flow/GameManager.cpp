@@ -9,6 +9,8 @@
 #include "engine/scene/World.h"
 #include "game/audio/SoundManager.h"
 #include "game/config/ConfigManager.h"
+#include "game/config/RemoteConfig.h"
+#include "game/config/RemoteConfigKey.h"
 #include "game/core/AppConst.h"
 #include "game/core/EventEmitter.h"
 #include "game/core/flow/StartFailure.h"
@@ -109,7 +111,8 @@ void GameManager::Start() {
 void GameManager::Fetch() {
   StageManager* stage = StageManager::Instance();
   stage->UpdateUseTutorial(true);
-  stage->UpdateUseStageTable(0);  // the classic list
+  // Both lists share the level counter, so a switch keeps the player's place.
+  stage->UpdateUseStageTable(Korvane::Singleton<RemoteConfig>::Instance()->GetInt32(RemoteConfigKey::StageType, 0));
   EnableToStartGame();
 }
 
