@@ -24,6 +24,7 @@
 #include "game/player/effects/PlayerTail.h"
 #include "game/player/input/AdaptRatio.h"
 #include "game/player/input/PlayerOperationObserver.h"
+#include "game/scoring/NearMissArea.h"
 #include "game/stage/BaseFloor.h"
 #include "game/stage/MapModel.h"
 #include "game/stage/MapObject.h"
@@ -112,6 +113,8 @@ void PlayerProvider::UpdateOperationState(TouchInfo touchInfo, engine::Vector2 n
 }
 
 void PlayerProvider::OnCollideEnter(engine::GameObject* coll) {
+  // What touches the car is no near miss, whether it ends the run or is thrown off the road.
+  if (auto* zone = coll ? GetComponentInChildren<NearMissArea>() : nullptr) zone->Touched(coll);
   if (!coll || !PlayerHooks::IsPlayingGame() || MyState() == Korvane::ActorState::State::Ignore) return;
   if (!coll->CompareTag("Obstacle")) return;
   Korvane::MapObject* opp = MapObjectOf(coll);

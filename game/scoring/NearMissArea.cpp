@@ -20,10 +20,53 @@ void NearMissArea::Awake() {
   if (!playerProvider) playerProvider = GetComponentInParent<Korvane::ActorProvider>();
 }
 
-void NearMissArea::OnTriggerEnter(engine::Collider* other) {
-  if (!other || !other->gameObject()->CompareTag("Obstacle") || !playerProvider) return;
+bool NearMissArea::InPlay() const {
+  if (!playerProvider) return false;
   const auto* state = playerProvider->gameObject()->GetComponent<Korvane::ActorState>();
-  if (!state || state->MyState() == Korvane::ActorState::State::Ignore) return;
+  return state && state->MyState() != Korvane::ActorState::State::Ignore;
+}
+
+void NearMissArea::Update() {
+  // A crash ends the run for everything around the car: what leaves the zone later is no escape.
+  if (InPlay()) return;
+  for (auto& slot : inside) slot = nullptr;
+}
+
+void NearMissArea::OnTriggerEnter(engine::Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("Obstacle") || !InPlay()) return;
+  for (auto& slot : inside)
+    if (slot.get() == other) return;
+  for (auto& slot : inside)
+    if (!slot) {
+      slot = other;
+      return;
+    }
+  Pay();
+}
+
+void NearMissArea::OnTriggerExit(engine::Collider* other) {
+  if (!other) return;
+  for (auto& slot : inside) {
+    if (slot.get() != other) continue;
+    slot = nullptr;
+    if (InPlay()) Pay();
+    return;
+  }
+}
+
+void NearMissArea::Touched(const engine::GameObject* vehicle) {
+  if (!vehicle) return;
+  for (auto& slot : inside)
+    if (slot && slot->gameObject() == vehicle) slot = nullptr;
+}
+
+int NearMissArea::Waiting() const {
+  int n = 0;
+  for (const auto& slot : inside) n += slot ? 1 : 0;
+  return n;
+}
+
+void NearMissArea::Pay() {
   const int amount = LevelManager::Instance()->CurrentAddScore();
   ScoreManager::Instance()->Increase(amount, transform()->position(),
                                      Localization::Instance()->GetString(Language::NEAR_MISS));

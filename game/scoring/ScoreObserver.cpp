@@ -1,5 +1,7 @@
 #include "game/scoring/ScoreObserver.h"
 
+#include <cmath>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -68,9 +70,55 @@ void ScoreObserver::Notify(const std::any& param1, const std::any& param2) {
   Popup popup = Place(*pos);
   if (!popup.text) return;
   popup.pooled->setLocalScale(engine::Vector3(kNearMissScale));
+  if (const engine::Camera* cam = engine::Camera::main()) {
+    const engine::Vector3 offset = NearMissOffset(*pos);
+    popup.pooled->setPosition(cam->transform()->position() + offset);
+    // With every place taken (rare: a text lives a second), the first stops riding along.
+    Riding* slot = &nearMisses[0];
+    for (Riding& r : nearMisses)
+      if (!r.text || !r.text->activeSelf()) {
+        slot = &r;
+        break;
+      }
+    *slot = {engine::Ref<engine::GameObject>(popup.pooled->gameObject()), offset};
+  }
   // The scheme's colour, chosen to read on its ground.
   popup.text->setTextColor(EnvironmentManager::Instance()->NearMissColor());
   Display(popup, *message + "\n+" + std::to_string(score->AdditionalScore), kNearMissHold, kNearMissShrink);
+}
+
+engine::Vector3 ScoreObserver::NearMissOffset(const engine::Vector3& worldPos) const {
+  const engine::Transform* cam = engine::Camera::main()->transform();
+  const engine::Vector3 up = cam->up(), right = cam->right();
+  engine::Vector3 offset = worldPos + engine::Vector3(0.0f, 1.0f, 0.0f) + up * kNearMissAbove - cam->position();
+  // Each pass lifts it over one text in its way; a stack of n needs at most n passes.
+  for (size_t pass = 0; pass < nearMisses.size(); ++pass) {
+    bool moved = false;
+    for (const Riding& r : nearMisses) {
+      if (!r.text || !r.text->activeSelf()) continue;
+      const engine::Vector3 d = offset - r.offset;
+      const float across = engine::V3::Dot(d, right), along = engine::V3::Dot(d, up);
+      if (std::abs(across) > kNearMissLine * 2.0f || std::abs(along) >= kNearMissLine) continue;
+      offset += up * (kNearMissLine - along);
+      moved = true;
+    }
+    if (!moved) break;
+  }
+  return offset;
+}
+
+void ScoreObserver::LateUpdate() {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  const engine::Vector3 at = cam->transform()->position();
+  for (Riding& r : nearMisses) {
+    if (!r.text) continue;
+    if (!r.text->activeSelf()) {
+      r.text = nullptr;
+      continue;
+    }
+    r.text->transform()->setPosition(at + r.offset);
+  }
 }
 
 void ScoreObserver::Display(const Popup& popup, const std::string& message, float holdTime, float shrinkTime) {

@@ -6,7 +6,10 @@
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Image.h"
+#include "game/player/PlayerHooks.h"
 #include "game/player/tutorial/PrevCover.h"
+#include "game/player/tutorial/TutorialSpot.h"
 #include "game/player/tutorial/TutorialTimeStop.h"
 #include "tests/support/SceneFixture.h"
 
@@ -90,6 +93,24 @@ TEST_F(TutorialStopTest, HoldingAndLiftingBeforeTheStopMakesItNeedless) {
   stop->OnTriggerEnter(car);
   Frames(30);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the player who has shown both gestures never sees the stop";
+}
+
+// The title shows the tutorial's road: its hints stay out of sight until the run is under way.
+TEST_F(TutorialStopTest, TheRoadsHintsShowOnlyOnceARunIsUnderWay) {
+  bool playing = false;
+  PlayerHooks::isPlayingGame = [&] { return playing; };
+  auto* spot = engine::GameObject::Create("Spot")->AddComponent<TutorialSpot>();
+  for (int i = 0; i < 4; ++i) {
+    auto* image = engine::GameObject::Create("Hint")->AddComponent<engine::ui::Image>();
+    image->transform()->SetParent(spot->transform(), false);
+    spot->imageList.emplace_back(image);
+  }
+  Frames(1);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(spot->IsLit(i)) << "on the title, hint " << i;
+  playing = true;
+  Frames(1);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(spot->IsLit(i)) << "in the run, hint " << i;
+  PlayerHooks::Clear();
 }
 
 }  // namespace

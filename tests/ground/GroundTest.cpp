@@ -349,6 +349,30 @@ TEST_F(TreeLines, PacedStripsLineTheirTreesOneStripAFrameAndAStripAtATimeWaitsOn
   }
 }
 
+// A level built when its scene starts: what that first frame draws already has its trees.
+class LaysAtStart : public engine::Script<LaysAtStart> {
+ public:
+  MapObject* floor = nullptr;
+  void Start() override {
+    for (int i = 0; i < 3; ++i)
+      GroundManager::Instance()->PutGround(floor, 3, {0, 0.21f, 3000.0f + 40.0f * i}, SideType::MapObjGround, false);
+  }
+};
+
+TEST_F(TreeLines, AStageBuiltAtSceneStartIsLinedBeforeItsFirstFrameIsDrawn) {
+  engine::Random::InitState(11);
+  engine::GameObject::Create("Builder")->AddComponent<LaysAtStart>()->floor = Floor({0, 0, 0}, 0);
+  Frames(1);
+  int shown = 0;
+  for (Tree* t : ActiveTrees())
+    if (t->MyWorldPos().z >= 3000.0f) {
+      std::vector<engine::Renderer*> renderers;
+      t->gameObject()->GetComponentsInChildren<engine::Renderer>(renderers, false);
+      shown += renderers.empty() ? 0 : 1;
+    }
+  EXPECT_GT(shown, 0) << "the first frame shows bare ground";
+}
+
 TEST_F(TreeLines, ASideStreetOrHighwayLaidAcrossATreeSendsItBack) {
   auto* pool = Korvane::SpawnerManager::Instance();
   for (SpawnerType kind : {SpawnerType::SideRoad, SpawnerType::HighwayRoad}) {

@@ -1,9 +1,15 @@
 // The car on a chain of real floors built by the stage creator from the shipped pools.
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "engine/assets/Assets.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/PlayerCar.h"
+#include "game/player/tutorial/TutorialStop.h"
+#include "game/presentation/camera/CameraProvider.h"
+#include "game/presentation/camera/TargetTrackingCamera.h"
 #include "game/stage/Goal.h"
 #include "game/stage/LevelTable.h"
 #include "game/stage/SpawnerManager.h"
@@ -12,7 +18,6 @@
 #include "game/stage/StageTable.h"
 #include "game/stage/sides/Road.h"
 #include "game/stage/sides/SideRoad.h"
-#include "game/player/tutorial/TutorialStop.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace player_testing {
@@ -185,9 +190,8 @@ TEST_F(PlayerOnRoadTest, StreetLanesHaveGroundUnderThemOnTurnedAndSlopedFloors) 
 }
 
 TEST_F(PlayerOnRoadTest, TheTutorialStreetIsShorterThanAPlainOneAndItsTrafficEntersAtItsEnds) {
-  StageCreater* creater =
-      Build({LevelTable::Floor(LineType::Road, 0), LevelTable::Floor(LineType::Tutorial_start, 0),
-             LevelTable::Floor(LineType::Road, 0), LevelTable::Floor(LineType::Tutorial_start, 0)});
+  StageCreater* creater = Build({LevelTable::Floor(LineType::Road, 0), LevelTable::Floor(LineType::Tutorial_start, 0),
+                                 LevelTable::Floor(LineType::Road, 0), LevelTable::Floor(LineType::Tutorial_start, 0)});
   Frames(1);
   std::vector<float> plain, tutorial;
   for (BaseFloor* floor = creater->CurrentEndFloor(); floor; floor = floor->NextFloor) {
@@ -203,6 +207,48 @@ TEST_F(PlayerOnRoadTest, TheTutorialStreetIsShorterThanAPlainOneAndItsTrafficEnt
   ASSERT_EQ(tutorial.size(), 2u);
   for (float length : tutorial) EXPECT_NEAR(length, plain[0] * TutorialStop::kStreetLengthRate, 1e-3f);
   EXPECT_NEAR(plain[0], plain[1], 1e-3f);
+}
+
+// The play camera as the shipped scene places it, behind a car driving at top speed: the car sits
+// in the lower third of the picture, and more than five floors of road ahead show below the
+// in-play display across the top fifth.
+TEST_F(PlayerOnRoadTest, AtTopSpeedTheCarSitsLowAndFiveFloorsAheadShowBelowTheDisplay) {
+  const auto text = engine::Assets::LoadText("Scenes/Main.scene");
+  ASSERT_TRUE(text);
+  const nlohmann::json scene = nlohmann::json::parse(*text);
+  nlohmann::json placed;
+  for (const auto& o : scene["objects"])
+    if (o.value("name", "") == "Main Camera") placed = o;
+  ASSERT_TRUE(placed.is_object());
+  auto* go = engine::GameObject::Create("Main Camera");
+  go->setTag("MainCamera");
+  auto* cam = go->AddComponent<engine::Camera>();
+  go->transform()->setPosition({placed["position"][0], placed["position"][1], placed["position"][2]});
+  go->transform()->setEulerAngles({placed["rotation"][0], placed["rotation"][1], placed["rotation"][2]});
+  go->AddComponent<Korvane::CameraProvider>();
+  auto* tracker = go->AddComponent<Korvane::TargetTrackingCamera>();
+  for (const auto& c : placed["components"]) {
+    if (c["type"] == "Camera") cam->setFieldOfView(c["fieldOfView"]);
+    if (c["type"] == "TargetTrackingCamera") {
+      tracker->speed = c.value("speed", 10);
+      tracker->lookAhead = c.value("lookAhead", 0.0f);
+    }
+  }
+  tracker->trackType = Korvane::TargetTracker::TrackType::DiffSync;
+  tracker->isSyncDirection = false;
+  tracker->UpdateIsTrack(true);
+  Build(60);
+  tracker->OnActivate();
+  Touch(TouchInfo::Began);
+  Frames(4 * 60);
+  ASSERT_GT(mover->CurrentSpeedRate(), 0.99f);
+  ASSERT_EQ(car->MyState(), State::Operational);
+  // The middle of the car's body, clear inside the lower third.
+  const engine::Vector3 at = car->MyWorldPos() + engine::Vector3(0.0f, 0.4f, 0.0f);
+  EXPECT_LT(cam->WorldToViewportPoint(at).y, 0.3f) << "the car sits above the lower third";
+  EXPECT_GT(cam->WorldToViewportPoint(at).y, 0.15f) << "too close to the frame-out line";
+  const engine::Vector3 fiveFloorsOn = at + engine::Vector3(0.0f, 0.0f, 5.0f * 3.0f + 1.5f);
+  EXPECT_LT(cam->WorldToViewportPoint(fiveFloorsOn).y, 0.8f) << "the road five floors ahead is under the display";
 }
 
 }  // namespace

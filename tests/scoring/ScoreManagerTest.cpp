@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -151,6 +153,36 @@ TEST_F(Popups, ZeroIncrementsAndPlainIncrementsShowNothing) {
   score->Increase(5);
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(score->CurrentScore, 5);
+}
+
+// Near misses come in bursts at a crowded crossing: each new text stands clear above those still
+// showing, all of them above the car rather than on it, and they ride with the camera.
+TEST_F(Popups, NearMissTextsStackAboveTheCarAndRideWithTheCamera) {
+  engine::Transform* cam = engine::Camera::main()->transform();
+  const engine::Vector3 up = cam->up();
+  const engine::Vector3 car(0.0f, 0.0f, 10.0f);
+  score->Increase(3, car, "NEAR MISS");
+  Frames(10);
+  score->Increase(3, car, "NEAR MISS");
+  score->Increase(3, car + engine::Vector3(0.2f, 0.0f, 0.0f), "NEAR MISS");
+  auto shown = Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  std::vector<float> heights;
+  for (engine::Transform* t : shown) {
+    const float above = engine::V3::Dot(t->position() - car, up);
+    EXPECT_GE(above, Korvane::ScoreObserver::kNearMissAbove) << "on the car";
+    heights.push_back(above);
+  }
+  std::sort(heights.begin(), heights.end());
+  for (size_t i = 1; i < heights.size(); ++i)
+    EXPECT_GE(heights[i] - heights[i - 1], Korvane::ScoreObserver::kNearMissLine - 1e-4f) << "texts overlap";
+
+  // A plain "+n" is not a near miss and keeps its own place.
+  score->Increase(4, car, "");
+  const engine::Vector3 before = shown[0]->position();
+  cam->setPosition(cam->position() + engine::Vector3(0.0f, 0.0f, 3.0f));
+  Frames(1);
+  EXPECT_NEAR(glm::distance(shown[0]->position(), before + engine::Vector3(0.0f, 0.0f, 3.0f)), 0.0f, 1e-4f);
 }
 
 }  // namespace

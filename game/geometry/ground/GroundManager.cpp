@@ -85,15 +85,18 @@ BaseSide* GroundManager::PutGround(Korvane::MapObject* floor, float roadWidth, c
       UpdateColor(t);
       stripedPattern = !stripedPattern;
       if (sideType == SideType::MapObjGround) {
-        int laterFrames = 0;
         if (sceneryPaced) {
           if (pacedFrame != engine::Time::frameCount()) {
             pacedFrame = engine::Time::frameCount();
             pacedStrips = 0;
           }
-          laterFrames = pacedStrips++ / PACED_STRIPS_PER_FRAME;
+          const int laterFrames = pacedStrips++ / PACED_STRIPS_PER_FRAME;
+          StartCoroutine(PutScenery(roadWidth, startPos, putTrafficSignal, laterFrames));
+        } else {
+          // A level built at once is lined before its first frame is drawn, so a reload never
+          // shows bare ground for a frame.
+          unlined.push_back({roadWidth, startPos, putTrafficSignal});
         }
-        StartCoroutine(PutScenery(roadWidth, startPos, putTrafficSignal, laterFrames));
       }
       break;
     }
@@ -110,6 +113,20 @@ BaseSide* GroundManager::PutGround(Korvane::MapObject* floor, float roadWidth, c
 
 engine::Routine GroundManager::PutScenery(float roadWidth, Vector3 centerPos, bool putTrafficSignal, int laterFrames) {
   for (int i = 0; i <= laterFrames; ++i) co_await engine::NextFrame{};
+  LineStrip(roadWidth, centerPos, putTrafficSignal);
+}
+
+void GroundManager::LateUpdate() {
+  if (unlined.empty()) return;
+  // Lining may lay nothing further, but a swap keeps the walk safe if it ever does.
+  std::vector<Unlined> now;
+  now.swap(unlined);
+  for (const Unlined& u : now) LineStrip(u.roadWidth, u.centerPos, u.putTrafficSignal);
+  now.clear();
+  if (unlined.empty()) unlined.swap(now);  // keep the capacity for the next build
+}
+
+void GroundManager::LineStrip(float roadWidth, const Vector3& centerPos, bool putTrafficSignal) {
   float r = engine::Random::value();
   if (r < 0.1f)
     Put(roadWidth, centerPos, 13, putTrafficSignal, [] { return engine::Random::Range(0, 3); });

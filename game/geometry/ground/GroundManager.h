@@ -3,6 +3,7 @@
 // (optionally lined with trees and a traffic signal), rivers, side roads, railways, highways.
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Routine.h"
@@ -48,10 +49,22 @@ class GroundManager : public Korvane::SingletonMono<GroundManager> {
   /// The pool kind a side kind draws from; Null above the last kind.
   static Korvane::SpawnerType PoolOf(SideType sideType);
 
+  /// Lines the strips laid unpaced this frame, before the frame is drawn.
+  void LateUpdate() override;
+
  private:
   static constexpr int PACED_STRIPS_PER_FRAME = 1;
 
   engine::Routine PutScenery(float roadWidth, engine::Vector3 centerPos, bool putTrafficSignal, int laterFrames);
+  void LineStrip(float roadWidth, const engine::Vector3& centerPos, bool putTrafficSignal);
+
+  /// A strip waiting for its trees until every floor of the frame is laid.
+  struct Unlined {
+    float roadWidth;
+    engine::Vector3 centerPos;
+    bool putTrafficSignal;
+  };
+  std::vector<Unlined> unlined;
 
   bool stripedPattern = false;
   bool sceneryPaced = false;

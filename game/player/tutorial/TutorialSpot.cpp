@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "game/player/PlayerHooks.h"
 
 CROSSWAY_REGISTER_COMPONENT(TutorialSpot);
 
@@ -12,6 +13,14 @@ bool IsCar(engine::Collider* other) { return other && other->gameObject()->Compa
 }  // namespace
 
 void TutorialSpot::Awake() { Tint(kGrey); }
+
+void TutorialSpot::Update() {
+  const bool wanted = isShow || PlayerHooks::IsPlayingGame();
+  if (wanted == onRoad) return;
+  onRoad = wanted;
+  for (auto& image : imageList)
+    if (image) image->gameObject()->SetActive(wanted);
+}
 
 void TutorialSpot::Tint(const engine::Color& c) {
   for (auto& image : imageList)

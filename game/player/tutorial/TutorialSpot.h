@@ -17,6 +17,8 @@ class TutorialSpot : public engine::Script<TutorialSpot> {
   bool isShow = false;
 
   void Awake() override;
+  /// Out of sight until a run is under way: the title shows the road, not the lesson.
+  void Update() override;
   void OnTriggerEnter(engine::Collider* other) override;
   void OnTriggerStay(engine::Collider* other) override;
   void OnTriggerExit(engine::Collider* other) override;
@@ -33,4 +35,5 @@ class TutorialSpot : public engine::Script<TutorialSpot> {
   void Light(bool firstPair);
   engine::Routine Flash();
   engine::RoutineHandle cor;
+  bool onRoad = true;
 };

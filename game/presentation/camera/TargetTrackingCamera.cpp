@@ -44,16 +44,19 @@ void TargetTrackingCamera::OnDestroy() {
 void TargetTrackingCamera::OnTick() {
   if (!playTracking || isGameOver || !target) return;
   PlayerProvider* car = playerProvider.get();
-  const bool far = transform()->position().z - target->position().z - diffPos.z <= kFarMargin;
+  const float speedRate = car ? car->CurrentSpeedRate() : 1.0f;
+  const float lead = lookAhead * speedRate;
+  const bool far = transform()->position().z - target->position().z - diffPos.z - lead <= kFarMargin;
   const bool waiting = car && car->IsPlayerInReactiveState();
   if (canUseApproach && isApproach && !far) {
     if (waiting || !car || car->MyState() != ActorState::State::Operational) return;
     Approach();
     return;
   }
-  const float speedRate = car ? car->CurrentSpeedRate() : 1.0f;
   if (!isApproach || speedRate != 0.0f) {
-    SyncPos(speedRate);  // a standing car is not followed
+    // A standing car is not followed.
+    Step(transform(), target.get(), trackType, trackMethod, basePos + engine::V3::forward * lead, speed, hasLimitHeight,
+         heightRange, isSyncDirection, speedRate);
     return;
   }
   if (waiting && !far) return;
@@ -127,6 +130,7 @@ void TargetTrackingCamera::Reactivate() {
 void TargetTrackingCamera::Reflect(engine::FieldVisitor& v) {
   TargetTracker::Reflect(v);
   v.Field("diffPos", diffPos);
+  v.Field("lookAhead", lookAhead);
   v.Field("playerProvider", playerProvider);
 }
 

@@ -27,6 +27,9 @@ class TargetTrackingCamera : public engine::Script<TargetTrackingCamera, TargetT
   bool isGameOver = false;
   bool isApproach = false;
   bool canUseApproach = true;
+  /// How far ahead of its rest offset the camera looks at top speed, in step with the car's
+  /// speed rate: a fast car sits lower in the picture and sees more of the road ahead.
+  float lookAhead = 0.0f;
 
   void OnCreate() override;
   void Start() override;

@@ -437,7 +437,7 @@ def operation_viewer():
     def phrase(name, value, y, language_id):
         return node(name, [centred((0, y), (760, 80)), text(value, 54), localized(language_id),
                            {"type": "TextParts"}])
-    return node("OperationViewer", [at((0.5, 0), (0, 300), (800, 420)),
+    return node("OperationViewer", [at((0.5, 0), (0, 190), (800, 420)),
                                     {"type": "TapAndHoldOperationViewer", "repeatCount": 2}], [
         node("Circle", [centred((0, 230), (170, 170)), image(SPRITE + "ring", color=[1, 1, 1, 0.9]),
                         {"type": "ImageParts"}]),
