@@ -45,7 +45,9 @@ constexpr int kLookEvery = 5;
 constexpr float kLookAhead = 45.0f;  // path length handed to the planner
 constexpr float kTeleport = 3.0f;    // this far from where it was expected: a vehicle reused by its pool
 constexpr float kFirstGuessSpeed = 8.0f;
-constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
+// Seconds of watching that make a speed: five physics steps, a little short of them so that
+// rounding never stretches six frames to seven.
+constexpr float kMotionWindow = 0.096f;
 constexpr float kMemorySeconds = 1.5f;  // how long a vehicle out of sight is still reckoned with
 constexpr float kMinTurnSpeed = 1.0f;   // slower than this, a change of direction is noise
 constexpr float kMaxTurnRate = 2.0f;    // radians a second; the tightest turn traffic makes
@@ -288,7 +290,11 @@ void Autopilot::Drive() {
   // Its speed is read from how far it was drawn to move; its top speed and how quickly it gets
   // there and stops are the car's habits, timed once off its motion on screen.
   speedWatch_.See(pos, engine::Time::time());
-  car.speed = std::min(speedWatch_.speed(), kTopSpeed);
+  // The measure lags: brought up to now with what the finger has been asking for, at the
+  // slowest the car's habits allow.
+  const float seen = std::min(speedWatch_.speed(), kTopSpeed);
+  car.speed = fingerDown_ ? std::min(kTopSpeed, seen + 2.0f * (kTopSpeed - seen) / kSecondsToTop * SpeedWatch::LAG)
+                          : std::max(0.0f, seen - 2.0f * seen / kSecondsToStand * SpeedWatch::LAG);
   car.maxSpeed = kTopSpeed;
   car.pushSeconds = kSecondsToTop;
   // Stops are planned a little longer than they take, for room to spare.

@@ -14,7 +14,9 @@ namespace bot {
 namespace {
 constexpr float kEdge = 0.05f;        // share of the picture's size kept as margin round it
 constexpr float kSamePoint = 0.05f;   // road ends closer than this are one point
-constexpr float kSpeedWindow = 0.1f;  // seconds of motion that make a speed
+// Seconds of motion that make a speed: five physics steps, taken a little short so that a window
+// of six frames is never stretched to seven by rounding (which would hold five or six steps).
+constexpr float kSpeedWindow = 0.096f;
 constexpr float kJump = 3.0f;         // a step this long in one frame is a car put back, not driving
 constexpr float kInset = 0.8f;        // rays aim a little inside a box, not at its skin
 

@@ -44,7 +44,9 @@ class RoadMemory {
 class SpeedWatch {
  public:
   void See(const engine::Vector3& position, float now);
+  /// The mean speed over the last tenth of a second: what it was some 0.05 s ago.
   float speed() const { return speed_; }
+  static constexpr float LAG = 0.05f;
   void Clear() { count_ = 0, speed_ = 0.0f; }
 
  private:
