@@ -12,13 +12,13 @@
 namespace bot {
 
 namespace {
-constexpr float kEdge = 0.05f;        // share of the picture's size kept as margin round it
-constexpr float kSamePoint = 0.05f;   // road ends closer than this are one point
+constexpr float kEdge = 0.05f;       // share of the picture's size kept as margin round it
+constexpr float kSamePoint = 0.05f;  // road ends closer than this are one point
 // Seconds of motion that make a speed: five physics steps, taken a little short so that a window
 // of six frames is never stretched to seven by rounding (which would hold five or six steps).
 constexpr float kSpeedWindow = 0.096f;
-constexpr float kJump = 3.0f;         // a step this long in one frame is a car put back, not driving
-constexpr float kInset = 0.8f;        // rays aim a little inside a box, not at its skin
+constexpr float kJump = 3.0f;   // a step this long in one frame is a car put back, not driving
+constexpr float kInset = 0.8f;  // rays aim a little inside a box, not at its skin
 
 bool InPicture(const engine::Vector3& v) {
   return v.z > 0.0f && v.x >= -kEdge && v.x <= 1.0f + kEdge && v.y >= -kEdge && v.y <= 1.0f + kEdge;
