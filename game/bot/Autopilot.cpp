@@ -12,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "game/bot/ScreenReader.h"
+#include "game/bot/Sight.h"
 #include "game/core/ObjectSearcher.h"
 #include "game/core/flow/GameManager.h"
 #include "game/core/flow/Transfer.h"
@@ -19,20 +20,20 @@
 #include "game/player/PlayerProvider.h"
 #include "game/services/AdPanel.h"
 #include "game/stage/BaseFloor.h"
-#include "game/ui/shop/UIMysteryAwardWindow.h"
-#include "game/ui/shop/UIOpenBoxWindow.h"
 #include "game/stage/LevelManager.h"
-#include "game/ui/guide/UIGuideWindow.h"
-#include "game/ui/prop/UIPropWindow.h"
-#include "game/stage/billiards/BilliardsRoad.h"
 #include "game/stage/MapModel.h"
+#include "game/stage/billiards/BilliardsRoad.h"
+#include "game/stage/billiards/BilliardsTrainRoad.h"
 #include "game/stage/roundabout/Roundabout.h"
 #include "game/stage/roundabout/UpRoundabout.h"
-#include "game/traffic/Obstacle.h"
-#include "game/stage/billiards/BilliardsTrainRoad.h"
 #include "game/stage/sides/RailRoad.h"
 #include "game/stage/sides/TrainRoad.h"
 #include "game/traffic/CrossingAlarm.h"
+#include "game/traffic/Obstacle.h"
+#include "game/ui/guide/UIGuideWindow.h"
+#include "game/ui/prop/UIPropWindow.h"
+#include "game/ui/shop/UIMysteryAwardWindow.h"
+#include "game/ui/shop/UIOpenBoxWindow.h"
 
 namespace bot {
 
@@ -44,12 +45,19 @@ constexpr int kLookEvery = 5;
 constexpr float kLookAhead = 45.0f;  // path length handed to the planner
 constexpr float kTeleport = 3.0f;    // this far from where it was expected: a vehicle reused by its pool
 constexpr float kFirstGuessSpeed = 8.0f;
-constexpr float kMotionWindow = 0.1f;   // seconds of watching that make a speed
+// Seconds of watching that make a speed: five physics steps, a little short of them so that
+// rounding never stretches six frames to seven.
+constexpr float kMotionWindow = 0.096f;
 constexpr float kMemorySeconds = 1.5f;  // how long a vehicle out of sight is still reckoned with
 constexpr float kMinTurnSpeed = 1.0f;   // slower than this, a change of direction is noise
 constexpr float kMaxTurnRate = 2.0f;    // radians a second; the tightest turn traffic makes
-constexpr float kOverhead = 1.6f;  // a vehicle whose underside is this far above the car cannot touch it
-constexpr float kWallMargin = 1.5f;  // room left in front of a closed crossing
+constexpr float kOverhead = 1.6f;       // a vehicle whose underside is this far above the car cannot touch it
+constexpr float kWallMargin = 1.5f;     // room left in front of a closed crossing
+// The car's habits, timed off its motion on screen: units a second at full speed, and seconds
+// from a stand to full speed with the finger down and from full speed to a stand once it lifts.
+constexpr float kTopSpeed = 12.0f;
+constexpr float kSecondsToTop = 1.1f;
+constexpr float kSecondsToStand = 0.6f;
 
 uint32_t TrafficMask() {
   static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
@@ -62,19 +70,14 @@ bool OnRaisedCircle(const engine::Collider* c) {
   return vehicle && dynamic_cast<UpRoundabout*>(vehicle->MyFloor());
 }
 
-bool OnScreen(const engine::Vector3& world) {
-  const engine::Camera* cam = engine::Camera::main();
-  if (!cam) return true;
-  const engine::Vector3 v = cam->WorldToViewportPoint(world);
-  return v.z > 0.0f && v.x >= -0.05f && v.x <= 1.05f && v.y >= -0.05f && v.y <= 1.05f;
-}
-
 }  // namespace
 
 Autopilot::Autopilot(engine::World&) {}
 
 void Autopilot::SceneUnloading() {
   tracks_.clear();
+  road_.Clear();
+  speedWatch_.Clear();
   bridges_.Clear();
   crossingWatch_.Clear();
   propTaken_ = false;
@@ -165,9 +168,8 @@ bool Autopilot::HandleProps() {
     return true;
   }
   // Props are kept for a level that has already beaten the autopilot once.
-  const auto& fails = GameManager::LevelFailTimes();
-  const auto failed = fails.find(LevelManager::Instance()->CurrentLevel());
-  if (!propTaken_ && failed != fails.end() && failed->second > 0) {
+  const int level = LevelManager::Instance()->CurrentLevel();
+  if (!propTaken_ && std::find(beatenAt_.begin(), beatenAt_.end(), level) != beatenAt_.end()) {
     propTaken_ = true;
     // Invincibility first: a crash that does not end the run is worth the most to a careful driver.
     for (int row = static_cast<int>(window->useToggleList.size()) - 1; row >= 0; --row) {
@@ -192,23 +194,33 @@ bool Autopilot::HandleProps() {
 
 bool Autopilot::HandleWindows() {
   const int frame = engine::Time::frameCount();
-  GameManager* game = GameManager::Peek();
-  const bool revived = game && game->IsContinued();
   std::optional<Tappable> revive = ScreenReader::FindButton("revive");
   std::optional<Tappable> restart = ScreenReader::FindButton("restart");
   std::optional<Tappable> next = ScreenReader::FindButton("next");
   if (!revive && !restart && !next) return false;
   if (fingerDown_) SetFinger(false, DrivePoint());
   if (frame < nextActionFrame_) return true;
-  // One continue per level, as a player with patience for one video would.
-  if (revive && !revived)
+  // One continue per run, as a player with patience for one video would; a level that has
+  // beaten it is remembered, for the props.
+  if (revive || restart) {
+    const int level = LevelManager::Instance()->CurrentLevel();
+    if (std::find(beatenAt_.begin(), beatenAt_.end(), level) == beatenAt_.end()) {
+      if (beatenAt_.capacity() == 0) beatenAt_.reserve(256);
+      beatenAt_.push_back(level);
+    }
+  }
+  if (revive && !revived_) {
     Tap(revive->screen);
-  else if (restart)
+    revived_ = true;
+  } else if (restart) {
     Tap(restart->screen);
-  else if (next)
+    revived_ = false;
+  } else if (next) {
     Tap(next->screen);
-  else if (revive)
+    revived_ = false;
+  } else if (revive) {
     Tap(revive->screen);
+  }
   return true;
 }
 
@@ -235,11 +247,19 @@ void Autopilot::Drive() {
   car.path.clear();
   car.path.push_back(pos);
   float length = 0.0f;
+  // The road is known as far as it has been in the picture: past that, only up to where it leaves it.
+  bool blind = false;
   auto add = [&](const engine::Vector3& p) {
-    length += glm::length(p - car.path.back());
-    car.path.push_back(p);
+    if (blind) return;
+    engine::Vector3 to = p;
+    if (!road_.Seen(p)) {
+      to = car.path.back() + (p - car.path.back()) * RoadMemory::VisibleShare(car.path.back(), p);
+      blind = true;
+    }
+    length += glm::length(to - car.path.back());
+    car.path.push_back(to);
   };
-  for (BaseFloor* f = mover ? mover->CurrentFloor() : nullptr; f && length < kLookAhead; f = f->NextFloor) {
+  for (BaseFloor* f = mover ? mover->CurrentFloor() : nullptr; f && !blind && length < kLookAhead; f = f->NextFloor) {
     if (!f->gameObject()->activeInHierarchy()) break;
     LookAtCrossing(f);
     if (auto* circle = dynamic_cast<Roundabout*>(f)) {
@@ -251,7 +271,7 @@ void Autopilot::Drive() {
         for (size_t i = 0; i < points.size(); ++i)
           if (float d = glm::length(points[i] - pos); d < best) best = d, from = i + 1;
       }
-      for (size_t i = from; i < points.size() && length < kLookAhead; ++i) add(points[i]);
+      for (size_t i = from; i < points.size() && !blind && length < kLookAhead; ++i) add(points[i]);
       continue;
     }
     if (auto* lane = dynamic_cast<BilliardsRoad*>(f)) {
@@ -267,15 +287,18 @@ void Autopilot::Drive() {
     add(f->EndPos());
   }
   if (car.path.size() == 1) car.path.push_back(pos + heading * kLookAhead);
-  if (mover) {
-    // A powered-up car cruising at full speed moves faster than its speed curve says.
-    car.speed =
-        mover->IsMaxSpeed() && mover->IsPushing() ? static_cast<float>(mover->BaseMaxSpeed()) : mover->CurrentSpeed();
-    car.maxSpeed = static_cast<float>(mover->BaseMaxSpeed());
-    car.pushSeconds = mover->pushInfo.duration;
-    // Stops are planned a little longer than they take, for room to spare.
-    car.stopSeconds = 1.2f * mover->stopInfo.duration;
-  }
+  // Its speed is read from how far it was drawn to move; its top speed and how quickly it gets
+  // there and stops are the car's habits, timed once off its motion on screen.
+  speedWatch_.See(pos, engine::Time::time());
+  // The measure lags: brought up to now with what the finger has been asking for, at the
+  // slowest the car's habits allow.
+  const float seen = std::min(speedWatch_.speed(), kTopSpeed);
+  car.speed = fingerDown_ ? std::min(kTopSpeed, seen + 2.0f * (kTopSpeed - seen) / kSecondsToTop * SpeedWatch::LAG)
+                          : std::max(0.0f, seen - 2.0f * seen / kSecondsToStand * SpeedWatch::LAG);
+  car.maxSpeed = kTopSpeed;
+  car.pushSeconds = kSecondsToTop;
+  // Stops are planned a little longer than they take, for room to spare.
+  car.stopSeconds = 1.2f * kSecondsToStand;
 
   // Time standing while the finger is down is the tutorial's stop point: it waits for the lift.
   if (fingerDown_ && engine::Time::timeScale() < 0.5f) {
@@ -288,10 +311,10 @@ void Autopilot::Drive() {
   verdict_ = Decide(car, seen_);
   // A raised drawbridge is a wall: stop short of it, whatever the traffic says.
   BaseFloor* under = mover ? mover->CurrentFloor() : nullptr;
-  const float wall = bridges_.Closed(under, pos, heading, car, engine::Time::time());
+  const float wall = bridges_.Closed(under, pos, heading, car, engine::Time::time(), road_);
   if (wall >= 0.0f && wall <= car.StopDistance() + kWallMargin) verdict_.finger = Finger::Up;
   // Braking short of a gap's lip drops the car in; over it, the only way is on.
-  if (BridgeWatch::AtGap(under, pos, heading, car)) verdict_.finger = Finger::Down;
+  if (BridgeWatch::AtGap(under, pos, heading, car, road_)) verdict_.finger = Finger::Down;
   const int frame = engine::Time::frameCount();
   bool down = verdict_.finger == Finger::Down;
   if (!down) liftedUntilFrame_ = frame + kMinLiftFrames;
@@ -313,7 +336,7 @@ void Autopilot::See(std::vector<SeenVehicle>& out, const engine::Vector3& carPos
     const engine::Bounds b = c->bounds();
     // Traffic on a raised circle passes overhead (traffic up a hill ahead does not).
     if (b.min().y > carPos.y + kOverhead && OnRaisedCircle(c)) continue;
-    if (!OnScreen(b.center)) continue;
+    if (!InSight(c, b)) continue;
     Track& t = TrackOf(c);
     const bool known =
         t.seenFrame > 0 && glm::length(b.center - PredictedCenter({t.center, t.halfExtents, t.velocity, t.turnRate},

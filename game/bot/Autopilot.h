@@ -13,6 +13,7 @@
 #include "game/bot/BridgeWatch.h"
 #include "game/bot/CrossingWatch.h"
 #include "game/bot/DrivePlanner.h"
+#include "game/bot/Sight.h"
 
 namespace engine {
 class Collider;
@@ -75,7 +76,11 @@ class Autopilot : public engine::WorldSystem {
   int advertSeenFrame_ = -1;
   int liftedUntilFrame_ = 0;  // a lift is kept for a few frames, so the car really slows
   int taps_ = 0;
-  bool propTaken_ = false;  // one prop a level is enough
+  bool propTaken_ = false;     // one prop a level is enough
+  bool revived_ = false;       // a video was watched to go on with this run
+  std::vector<int> beatenAt_;  // levels it has lost a run at
+  RoadMemory road_;
+  SpeedWatch speedWatch_;
   BridgeWatch bridges_;
   CrossingWatch crossingWatch_;
 };

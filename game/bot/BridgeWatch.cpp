@@ -24,13 +24,14 @@ bool IsCrossing(const BaseFloor* f) {
 }  // namespace
 
 bool BridgeWatch::AtGap(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
-                        const CarMotion& car) {
+                        const CarMotion& car, RoadMemory& road) {
   const engine::Vector3 front = carPos + heading * car.halfLength;
   const float stop = car.StopDistance();
   for (BaseFloor* f = current; f; f = f->NextFloor) {
     if (!f->gameObject()->activeInHierarchy()) break;
-    const float toLip = glm::dot(f->EndPos() - f->Forward() * (f->RoadWidth() / 2) - front, f->Forward());
-    if (toLip > stop + kStopShort) break;
+    const engine::Vector3 lip = f->EndPos() - f->Forward() * (f->RoadWidth() / 2);
+    const float toLip = glm::dot(lip - front, f->Forward());
+    if (toLip > stop + kStopShort || !road.Seen(lip)) break;
     // Over the gap already, or short of it with room to stop.
     if (f->MyFloorInfo().lineType == LineType::Cliff && toLip > -f->RoadWidth()) return true;
   }
@@ -48,13 +49,16 @@ BridgeWatch::Leaf& BridgeWatch::Watch(const MovableBridge* bridge, float now) {
 }
 
 float BridgeWatch::Closed(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
-                          const CarMotion& car, float now) {
+                          const CarMotion& car, float now, RoadMemory& road) {
   const engine::Vector3 front = carPos + heading * car.halfLength;
   for (BaseFloor* f = current; f; f = f->NextFloor) {
     if (!f->gameObject()->activeInHierarchy()) break;
     const engine::Vector3 fwd = f->Forward();
     if (glm::dot(f->EndPos() - carPos, heading) > kLookAhead) break;
     if (!IsCrossing(f)) continue;
+    const engine::Vector3 nearEdge = f->EndPos() - fwd * (f->RoadWidth() / 2 + kLeafOverhang);
+    // A crossing not yet in the picture is not known, nor are its leaves.
+    if (!road.Seen(nearEdge)) break;
     // One crossing: this floor and the water floors straight after it.
     BaseFloor* last = f;
     bool open = true;
@@ -71,7 +75,6 @@ float BridgeWatch::Closed(BaseFloor* current, const engine::Vector3& carPos, con
         landed = std::min(landed, leaf.landedAt);
       }
     }
-    const engine::Vector3 nearEdge = f->EndPos() - fwd * (f->RoadWidth() / 2 + kLeafOverhang);
     const engine::Vector3 farEdge = last->EndPos() + fwd * (last->RoadWidth() / 2);
     const float toNear = glm::dot(nearEdge - front, fwd);
     // Already on it: the only way out is forward.

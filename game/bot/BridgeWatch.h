@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "game/bot/DrivePlanner.h"
+#include "game/bot/Sight.h"
 
 class BaseFloor;
 class MovableBridge;
@@ -22,12 +23,13 @@ class BridgeWatch {
 
   /// The distance from the car's front to where it should stop in front of the first crossing
   /// ahead that it could not get over now (0 when it is there already); -1 when the way is open.
+  /// Only crossings whose near edge is or was in the picture count.
   float Closed(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading, const CarMotion& car,
-               float now);
+               float now, RoadMemory& road);
   /// Whether the car is running up to a gap in the road, too close to stop before its lip: then
   /// only going on at speed carries it over.
   static bool AtGap(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
-                    const CarMotion& car);
+                    const CarMotion& car, RoadMemory& road);
   void Clear() { leaves_ = {}; }
 
  private:

@@ -126,7 +126,15 @@ Verdict Decide(const CarMotion& car, std::span<const SeenVehicle> vehicles, cons
   v.hitIfUp = TimeToContact(car, vehicles, Finger::Up, settings);
   // Lifting helps when it avoids the contact or puts it off; otherwise pushing through is the
   // better chance.
-  if (v.hitIfUp < 0.0f || v.hitIfUp > v.hitIfDown) v.finger = Finger::Up;
+  if (v.hitIfUp < 0.0f || v.hitIfUp > v.hitIfDown) {
+    v.finger = Finger::Up;
+    return v;
+  }
+  // A stop that only grazes the room kept round the traffic touches nothing: better than driving
+  // on into it (a car stopped with its nose by a passing lane would otherwise set off).
+  PlannerSettings tight = settings;
+  tight.margin = 0.0f;
+  if (TimeToContact(car, vehicles, Finger::Up, tight) < 0.0f) v.finger = Finger::Up;
   return v;
 }
 

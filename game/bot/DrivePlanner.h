@@ -53,7 +53,7 @@ struct Verdict {
 struct PlannerSettings {
   float horizon = 3.0f;  // seconds looked ahead
   float step = 1.0f / 30.0f;
-  float margin = 0.35f;   // extra room around every vehicle
+  float margin = 0.25f;   // extra room around every vehicle
   float reaction = 0.1f;  // seconds between a decision and the next one taking hold
 };
 

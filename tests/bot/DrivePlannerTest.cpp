@@ -1,9 +1,9 @@
-#include "game/bot/DrivePlanner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "game/bot/DrivePlanner.h"
 
 namespace {
 
@@ -66,6 +66,10 @@ TEST(DrivePlanner, HoldsOrLiftsByWhatEachChoiceRunsInto) {
        {CrossingFromLeft(40.0f, 2.0f, 8.0f)},
        Finger::Down},
       {"waiting at a stop while a car passes just in front", 0.0f, {CrossingFromLeft(2.6f, 3.0f, 6.0f)}, Finger::Up},
+      {"standing with the nose inside the room kept round a passing lane, touching nothing",
+       0.0f,
+       {CrossingFromLeft(2.3f, 4.55f, 6.0f)},
+       Finger::Up},
       {"a car bearing down on us where we stand: drive out of its way",
        0.0f,
        {{{-9.0f, 0.0f, 0.0f}, {1.0f, 0.6f, 0.5f}, {8.0f, 0.0f, 0.0f}}},

@@ -37,6 +37,7 @@ TEST_F(AutopilotWaterTest, TheAutopilotCrossesADrawbridgeOnlyWhenItHasSeenItCome
   car.maxSpeed = 12.0f;
   car.pushSeconds = 1.0f;
   car.stopSeconds = 0.9f;
+  bot::RoadMemory road;
   bot::BridgeWatch watch;
   struct Sample {
     float at;
@@ -47,7 +48,7 @@ TEST_F(AutopilotWaterTest, TheAutopilotCrossesADrawbridgeOnlyWhenItHasSeenItCome
   size_t next = 0;
   while (next < samples.size()) {
     Frames(1);
-    const float closed = watch.Closed(under, pos, engine::V3::forward, car, engine::Time::time());
+    const float closed = watch.Closed(under, pos, engine::V3::forward, car, engine::Time::time(), road);
     if (engine::Time::time() - t0 < samples[next].at) continue;
     EXPECT_EQ(closed < 0.0f, samples[next].open) << "at " << samples[next].at;
     // A closed crossing is stopped short of: a unit before the overhang of a turned leaf.
@@ -64,6 +65,7 @@ TEST_F(AutopilotWaterTest, TheAutopilotKeepsGoingOnceAGapIsTooCloseToStopBefore)
   ASSERT_NE(dynamic_cast<Cliff*>(cliff), nullptr);
   bot::CarMotion car;
   car.stopSeconds = 0.9f;
+  bot::RoadMemory road;
   struct Case {
     float z, speed;
     bool atGap;
@@ -74,7 +76,7 @@ TEST_F(AutopilotWaterTest, TheAutopilotKeepsGoingOnceAGapIsTooCloseToStopBefore)
     car.speed = k.speed;
     BaseFloor* under = FloorAt(creater, std::round(k.z / 3.0f) * 3.0f);
     ASSERT_NE(under, nullptr);
-    EXPECT_EQ(bot::BridgeWatch::AtGap(under, {0, 0, k.z}, engine::V3::forward, car), k.atGap) << k.z;
+    EXPECT_EQ(bot::BridgeWatch::AtGap(under, {0, 0, k.z}, engine::V3::forward, car, road), k.atGap) << k.z;
   }
 }
 
