@@ -315,6 +315,12 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
   }
   glEnable(GL_DEPTH_TEST);
   glFrontFace(GL_CW);  // clockwise fronts, as the world winds them
+  auto depthReadLater = [&](const Camera* cam) {
+    for (auto it = std::find(cameras.begin(), cameras.end(), cam) + 1; it != cameras.end(); ++it) {
+      if ((*it)->targetTexture() == cam->targetTexture()) return (*it)->clearFlags() == CameraClearFlags::Nothing;
+    }
+    return false;
+  };
   for (Camera* cam : cameras) {
     unsigned fbo = framebuffer;
     Vector2 size{static_cast<float>(width), static_cast<float>(height)};
@@ -330,18 +336,6 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     glViewport(px, py, pw, ph);
     glEnable(GL_SCISSOR_TEST);
     glScissor(px, py, pw, ph);
-    glDepthMask(GL_TRUE);
-    switch (cam->clearFlags()) {
-      case CameraClearFlags::Skybox:
-      case CameraClearFlags::SolidColor: {
-        Color bg = cam->backgroundColor();
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-      }
-      case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-      case CameraClearFlags::Nothing: break;
-    }
 
     const Matrix4x4 view = cam->worldToCameraMatrix();
     const Matrix4x4 viewProj = cam->projectionMatrix(static_cast<float>(pw) / static_cast<float>(ph)) * view;
@@ -427,6 +421,23 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
       const Material& m = *tr->sharedMaterial();
       push(dev->Mesh(mesh), 0, m, TextureOf(m.mainTexture(), *dev), tr->sortingOrder(), depthOf(mesh->bounds().center),
            mesh->bounds(), Matrix4x4(1.0f), m.color(), fullUv);
+    }
+
+    glDepthMask(GL_TRUE);
+    switch (cam->clearFlags()) {
+      case CameraClearFlags::Skybox:
+      case CameraClearFlags::SolidColor: {
+        Color bg = cam->backgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case CameraClearFlags::Depth:
+        // Clearing depth costs a pass over the whole buffer: a camera that draws nothing skips it
+        // unless a later one draws over this depth without clearing its own.
+        if (!items.empty() || depthReadLater(cam)) glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClearFlags::Nothing: break;
     }
 
     // Opaque work grouped by batch; blended work back to front within its queue and order.
