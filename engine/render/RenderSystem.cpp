@@ -34,6 +34,7 @@ struct Item {
   int order;
   float depth;
   bool inSpot;  // opaque and lit, within a spot's reach: drawn again in the spot pass
+  bool spotLit;  // lit and within a spot's reach
   gfx::Instance instance;
   uint32_t seq = 0;  // the order pushed: ties keep it, as a stable sort would
 };
@@ -355,10 +356,11 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
                     const Bounds& bounds, const Matrix4x4& model, const Color& tint, const Vector4& uvRect) {
       if (!mesh || submesh >= mesh->submeshes.size() || mesh->submeshes[submesh].second == 0) return;
       const bool lit = mat.lit(), opaque = mat.blendMode() == BlendMode::Opaque;
-      bool inSpot = false;
-      for (int s = 0; lit && opaque && !inSpot && s < u.spotCount; ++s) inSpot = bounds.Intersects(spotReach[s]);
+      bool spotLit = false;
+      for (int s = 0; lit && !spotLit && s < u.spotCount; ++s) spotLit = bounds.Intersects(spotReach[s]);
+      const bool inSpot = spotLit && opaque;
       Item it{mesh, mesh->submeshes[submesh].first, mesh->submeshes[submesh].second, tex, lit, mat.blendMode(),
-              mat.renderQueue(), order, depth, inSpot, {}};
+              mat.renderQueue(), order, depth, inSpot, spotLit, {}};
       it.seq = static_cast<uint32_t>(items.size());
       if (!std::isfinite(it.depth)) it.depth = 0.0f;  // std::sort needs every pair of depths ordered
       PutMatrix(it.instance, model);
@@ -528,8 +530,10 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
           glDepthMask(GL_FALSE);
         }
       }
-      // Blended surfaces take the spots' light in their own draw: nothing is drawn over them.
-      const bool spotsHere = it.lit && u.spotCount > 0 && it.blend != BlendMode::Opaque;
+      // Blended surfaces take the spots' light in their own draw (nothing is drawn over them), and
+      // only those within a spot's reach pay for its shader.
+      bool spotsHere = false;
+      for (size_t k = i; it.blend != BlendMode::Opaque && !spotsHere && k < j; ++k) spotsHere = items[k].spotLit;
       draw(i, j, (it.lit ? gfx::kLit : 0) | (spotsHere ? gfx::kSpots : 0));
       i = j;
     }
