@@ -1,7 +1,8 @@
 #pragma once
 // The GL side of canvas drawing (used by UISystem only): a shader that samples up to four
-// textures per draw, in one variant per count of textures (sprites, render textures, glyph pages), a streamed vertex buffer, and the
-// glyph atlas pages uploaded as single-channel textures when they change.
+// textures per draw (sprites, render textures, glyph pages), in one variant per count of
+// textures, a streamed vertex buffer, and the glyph atlas pages uploaded as single-channel
+// textures when they change.
 
 #include <cstdint>
 #include <vector>
