@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -32,15 +34,30 @@ std::unique_ptr<engine::Display> OpenDisplay(benchmark::State& state) {
   return display;
 }
 
-/// Draws and waits for the rasteriser, so that the wall time is the frame's.
-void Draw(engine::RenderSystem& renderer) {
-  renderer.RenderToScreen();
-  renderer.WaitForGpu();
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+  };
+  return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-void SetFrameCounters(benchmark::State& state, double drawCalls) {
+/// Draws and waits for the rasteriser, so that the wall time is the frame's. The processor time
+/// of every thread (the rasteriser's included) is summed too: on a loaded machine it still says
+/// how much work a frame is.
+void Draw(engine::RenderSystem& renderer, double* cpuMs = nullptr) {
+  const double before = cpuMs ? ProcessCpuMs() : 0.0;
+  renderer.RenderToScreen();
+  renderer.WaitForGpu();
+  if (cpuMs) *cpuMs += ProcessCpuMs() - before;
+}
+
+void SetFrameCounters(benchmark::State& state, double drawCalls, double cpuMs) {
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["drawCalls"] = drawCalls / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["drawCalls"] = drawCalls / frames;
+  state.counters["cpuMs"] = cpuMs / frames;
 }
 
 /// A frame of a level under way: the game steps between frames (not timed) and every frame is drawn.
@@ -65,15 +82,15 @@ void BM_RenderPlayFrame(benchmark::State& state) {
       return;
     }
     Draw(renderer);  // uploads and first uses out of the measurement
-    double drawCalls = 0.0;
+    double drawCalls = 0.0, cpuMs = 0.0;
     for (auto _ : state) {
       state.PauseTiming();
       game.Frames(1);
       state.ResumeTiming();
-      Draw(renderer);
+      Draw(renderer, &cpuMs);
       drawCalls += renderer.drawCalls();
     }
-    SetFrameCounters(state, drawCalls);
+    SetFrameCounters(state, drawCalls, cpuMs);
   }
 }
 BENCHMARK(BM_RenderPlayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
@@ -101,12 +118,12 @@ void BM_RenderFullScreenQuad(benchmark::State& state) {
     quad->AddComponent<MeshRenderer>()->setSharedMaterial(material);
     auto& renderer = world.system<RenderSystem>();
     Draw(renderer);
-    double drawCalls = 0.0;
+    double drawCalls = 0.0, cpuMs = 0.0;
     for (auto _ : state) {
-      Draw(renderer);
+      Draw(renderer, &cpuMs);
       drawCalls += renderer.drawCalls();
     }
-    SetFrameCounters(state, drawCalls);
+    SetFrameCounters(state, drawCalls, cpuMs);
   }
 }
 BENCHMARK(BM_RenderFullScreenQuad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -34,6 +34,7 @@ struct Item {
   int order;
   float depth;
   bool inSpot;  // opaque and lit, within a spot's reach: drawn again in the spot pass
+  bool spotLit;  // lit and within a spot's reach
   gfx::Instance instance;
   uint32_t seq = 0;  // the order pushed: ties keep it, as a stable sort would
 };
@@ -315,6 +316,12 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
   }
   glEnable(GL_DEPTH_TEST);
   glFrontFace(GL_CW);  // clockwise fronts, as the world winds them
+  auto depthReadLater = [&](const Camera* cam) {
+    for (auto it = std::find(cameras.begin(), cameras.end(), cam) + 1; it != cameras.end(); ++it) {
+      if ((*it)->targetTexture() == cam->targetTexture()) return (*it)->clearFlags() == CameraClearFlags::Nothing;
+    }
+    return false;
+  };
   for (Camera* cam : cameras) {
     unsigned fbo = framebuffer;
     Vector2 size{static_cast<float>(width), static_cast<float>(height)};
@@ -330,18 +337,6 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
     glViewport(px, py, pw, ph);
     glEnable(GL_SCISSOR_TEST);
     glScissor(px, py, pw, ph);
-    glDepthMask(GL_TRUE);
-    switch (cam->clearFlags()) {
-      case CameraClearFlags::Skybox:
-      case CameraClearFlags::SolidColor: {
-        Color bg = cam->backgroundColor();
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-      }
-      case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-      case CameraClearFlags::Nothing: break;
-    }
 
     const Matrix4x4 view = cam->worldToCameraMatrix();
     const Matrix4x4 viewProj = cam->projectionMatrix(static_cast<float>(pw) / static_cast<float>(ph)) * view;
@@ -361,10 +356,11 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
                     const Bounds& bounds, const Matrix4x4& model, const Color& tint, const Vector4& uvRect) {
       if (!mesh || submesh >= mesh->submeshes.size() || mesh->submeshes[submesh].second == 0) return;
       const bool lit = mat.lit(), opaque = mat.blendMode() == BlendMode::Opaque;
-      bool inSpot = false;
-      for (int s = 0; lit && opaque && !inSpot && s < u.spotCount; ++s) inSpot = bounds.Intersects(spotReach[s]);
+      bool spotLit = false;
+      for (int s = 0; lit && !spotLit && s < u.spotCount; ++s) spotLit = bounds.Intersects(spotReach[s]);
+      const bool inSpot = spotLit && opaque;
       Item it{mesh, mesh->submeshes[submesh].first, mesh->submeshes[submesh].second, tex, lit, mat.blendMode(),
-              mat.renderQueue(), order, depth, inSpot, {}};
+              mat.renderQueue(), order, depth, inSpot, spotLit, {}};
       it.seq = static_cast<uint32_t>(items.size());
       if (!std::isfinite(it.depth)) it.depth = 0.0f;  // std::sort needs every pair of depths ordered
       PutMatrix(it.instance, model);
@@ -427,6 +423,23 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
       const Material& m = *tr->sharedMaterial();
       push(dev->Mesh(mesh), 0, m, TextureOf(m.mainTexture(), *dev), tr->sortingOrder(), depthOf(mesh->bounds().center),
            mesh->bounds(), Matrix4x4(1.0f), m.color(), fullUv);
+    }
+
+    glDepthMask(GL_TRUE);
+    switch (cam->clearFlags()) {
+      case CameraClearFlags::Skybox:
+      case CameraClearFlags::SolidColor: {
+        Color bg = cam->backgroundColor();
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case CameraClearFlags::Depth:
+        // Clearing depth costs a pass over the whole buffer: a camera that draws nothing skips it
+        // unless a later one draws over this depth without clearing its own.
+        if (!items.empty() || depthReadLater(cam)) glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClearFlags::Nothing: break;
     }
 
     // Opaque work grouped by batch; blended work back to front within its queue and order.
@@ -517,8 +530,10 @@ void RenderSystem::DrawAll(unsigned framebuffer, int width, int height) {
           glDepthMask(GL_FALSE);
         }
       }
-      // Blended surfaces take the spots' light in their own draw: nothing is drawn over them.
-      const bool spotsHere = it.lit && u.spotCount > 0 && it.blend != BlendMode::Opaque;
+      // Blended surfaces take the spots' light in their own draw (nothing is drawn over them), and
+      // only those within a spot's reach pay for its shader.
+      bool spotsHere = false;
+      for (size_t k = i; it.blend != BlendMode::Opaque && !spotsHere && k < j; ++k) spotsHere = items[k].spotLit;
       draw(i, j, (it.lit ? gfx::kLit : 0) | (spotsHere ? gfx::kSpots : 0));
       i = j;
     }

@@ -18,6 +18,8 @@ CROSSWAY_REGISTER_COMPONENT(RectMask2D);
 
 namespace {
 
+uint8_t AlphaByte(float a) { return static_cast<uint8_t>(Mathf::Clamp01(a) * 255.0f + 0.5f); }
+
 std::vector<Canvas*>& CanvasList() {
   static std::vector<Canvas*> list;
   return list;
@@ -191,7 +193,7 @@ void Canvas::Emit(Graphic* g, const Matrix4x4& toCanvas, float alpha, Vector4 cl
     out.rgba[0] = static_cast<uint8_t>(Mathf::Clamp01(c.r) * 255.0f + 0.5f);
     out.rgba[1] = static_cast<uint8_t>(Mathf::Clamp01(c.g) * 255.0f + 0.5f);
     out.rgba[2] = static_cast<uint8_t>(Mathf::Clamp01(c.b) * 255.0f + 0.5f);
-    out.rgba[3] = static_cast<uint8_t>(Mathf::Clamp01(c.a) * 255.0f + 0.5f);
+    out.rgba[3] = AlphaByte(c.a);
     out.slot = static_cast<float>(slot);
     vertices_.push_back(out);
     return static_cast<uint32_t>(vertices_.size() - 1);
@@ -210,6 +212,9 @@ void Canvas::Emit(Graphic* g, const Matrix4x4& toCanvas, float alpha, Vector4 cl
       const UIVertex& a = scratch_.vertices[ia];
       const UIVertex& b = scratch_.vertices[ib];
       const UIVertex& c = scratch_.vertices[ic];
+      // Wholly transparent: blending it leaves every pixel as it was, and filling costs the most.
+      if (AlphaByte(a.color.a * alpha) == 0 && AlphaByte(b.color.a * alpha) == 0 && AlphaByte(c.color.a * alpha) == 0)
+        continue;
       const bool inside = !clipped || (InsideClip(a.position, clip) && InsideClip(b.position, clip) &&
                                        InsideClip(c.position, clip));
       if (inside) {

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -31,23 +32,43 @@ void main() {
 }
 )";
 
+// Software rasterisers run both sides of a branch, so every sampler in the shader is read for
+// every pixel: each batch takes the variant with just as many samplers as it binds.
 const char* kFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in float v_slot;
 uniform sampler2D u_tex0;
+#if SLOTS > 1
 uniform sampler2D u_tex1;
+#endif
+#if SLOTS > 2
 uniform sampler2D u_tex2;
+#endif
+#if SLOTS > 3
 uniform sampler2D u_tex3;
+#endif
 uniform vec4 u_coverage;
 out vec4 o_color;
 void main() {
   vec4 t;
   float cov;
+#if SLOTS == 1
+  t = texture(u_tex0, v_uv); cov = u_coverage.x;
+#else
   if (v_slot < 0.5) { t = texture(u_tex0, v_uv); cov = u_coverage.x; }
+#if SLOTS == 2
+  else { t = texture(u_tex1, v_uv); cov = u_coverage.y; }
+#else
   else if (v_slot < 1.5) { t = texture(u_tex1, v_uv); cov = u_coverage.y; }
+#if SLOTS == 3
+  else { t = texture(u_tex2, v_uv); cov = u_coverage.z; }
+#else
   else if (v_slot < 2.5) { t = texture(u_tex2, v_uv); cov = u_coverage.z; }
   else { t = texture(u_tex3, v_uv); cov = u_coverage.w; }
+#endif
+#endif
+#endif
   if (cov > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
   o_color = t * v_color;
 }
@@ -72,9 +93,17 @@ GLuint Compile(GLenum kind, const std::string& src, std::string& error) {
 
 }  // namespace
 
+void UIRenderer::Release() {
+  for (Program& p : programs_) {
+    if (p.name) glDeleteProgram(p.name);
+    p = Program{};
+  }
+  program_ = 0;
+}
+
 UIRenderer::~UIRenderer() {
   if (!display_ || Display::current() != display_) return;
-  glDeleteProgram(program_);
+  Release();
   glDeleteVertexArrays(1, &vao_);
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
@@ -84,6 +113,7 @@ UIRenderer::~UIRenderer() {
 }
 
 void UIRenderer::Forget() {
+  for (Program& p : programs_) p = Program{};
   program_ = vao_ = vbo_ = ibo_ = white_ = 0;
   pages_.clear();
   failed_ = false;
@@ -99,32 +129,38 @@ bool UIRenderer::Ready() {
   if (program_) return true;
   if (failed_) return false;
   const std::string head = d->gles() ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-  std::string error;
-  GLuint vs = Compile(GL_VERTEX_SHADER, head + kVertex, error);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, head + kFragment, error) : 0;
-  if (!vs || !fs) {
-    Log::Error("ui: shader does not compile: " + error);
-    failed_ = true;
-    return false;
+  for (int n = 0; n < kSlots; ++n) {
+    Program& p = programs_[n];
+    std::string error;
+    const std::string fragment = head + "#define SLOTS " + std::to_string(n + 1) + "\n" + kFragment;
+    GLuint vs = Compile(GL_VERTEX_SHADER, head + kVertex, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!vs || !fs) {
+      if (vs) glDeleteShader(vs);
+      Log::Error("ui: shader does not compile: " + error);
+      Release();
+      failed_ = true;
+      return false;
+    }
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vs);
+    glAttachShader(p.name, fs);
+    glLinkProgram(p.name);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      Log::Error("ui: shader does not link");
+      Release();
+      failed_ = true;
+      return false;
+    }
+    p.target = glGetUniformLocation(p.name, "u_target");
+    p.coverage = glGetUniformLocation(p.name, "u_coverage");
+    for (int i = 0; i <= n; ++i) p.tex[i] = glGetUniformLocation(p.name, ("u_tex" + std::to_string(i)).c_str());
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    Log::Error("ui: shader does not link");
-    glDeleteProgram(program_);
-    program_ = 0;
-    failed_ = true;
-    return false;
-  }
-  uTarget_ = glGetUniformLocation(program_, "u_target");
-  uCoverage_ = glGetUniformLocation(program_, "u_coverage");
-  for (int i = 0; i < 4; ++i) uTex_[i] = glGetUniformLocation(program_, ("u_tex" + std::to_string(i)).c_str());
+  program_ = programs_[kSlots - 1].name;
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -189,9 +225,12 @@ void UIRenderer::Begin(int width, int height) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glViewport(0, 0, width, height);
-  glUseProgram(program_);
-  glUniform2f(uTarget_, static_cast<float>(width), static_cast<float>(height));
-  for (int i = 0; i < 4; ++i) glUniform1i(uTex_[i], i);
+  for (int n = 0; n < kSlots; ++n) {
+    const Program& p = programs_[n];
+    glUseProgram(p.name);
+    glUniform2f(p.target, static_cast<float>(width), static_cast<float>(height));
+    for (int i = 0; i <= n; ++i) glUniform1i(p.tex[i], i);
+  }
   glBindVertexArray(vao_);
 }
 
@@ -208,7 +247,8 @@ int UIRenderer::DrawCanvas(const Canvas& canvas) {
   for (const auto& b : canvas.batches()) {
     if (b.indexCount == 0) continue;
     float coverage[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
+    const int slots = std::clamp(b.textureCount, 1, kSlots);
+    for (int i = 0; i < slots; ++i) {
       // Uploads bind on the active unit: select this slot's unit first.
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       GLuint name = white_;
@@ -224,7 +264,9 @@ int UIRenderer::DrawCanvas(const Canvas& canvas) {
       }
       glBindTexture(GL_TEXTURE_2D, name);
     }
-    glUniform4fv(uCoverage_, 1, coverage);
+    const Program& p = programs_[slots - 1];
+    glUseProgram(p.name);
+    glUniform4fv(p.coverage, 1, coverage);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
     ++calls;

@@ -1,7 +1,8 @@
 #pragma once
-// The GL side of canvas drawing (used by UISystem only): one shader that samples up to four
-// textures per draw (sprites, render textures, glyph pages), a streamed vertex buffer, and the
-// glyph atlas pages uploaded as single-channel textures when they change.
+// The GL side of canvas drawing (used by UISystem only): a shader that samples up to four
+// textures per draw (sprites, render textures, glyph pages), in one variant per count of
+// textures, a streamed vertex buffer, and the glyph atlas pages uploaded as single-channel
+// textures when they change.
 
 #include <cstdint>
 #include <vector>
@@ -30,10 +31,16 @@ class UIRenderer {
   bool Ready();
   unsigned PageTexture(int page);
   void Forget();
+  void Release();
 
   const Display* display_ = nullptr;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
-  int uTarget_ = -1, uTex_[4] = {-1, -1, -1, -1}, uCoverage_ = -1;
+  static constexpr int kSlots = 4;
+  struct Program {
+    unsigned name = 0;
+    int target = -1, tex[kSlots] = {-1, -1, -1, -1}, coverage = -1;
+  };
+  Program programs_[kSlots];  // by the number of textures a batch binds
   bool failed_ = false;
   int width_ = 0, height_ = 0;
   struct Page {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/text/TextLayout.h"
 #include "tests/ui/UiFixture.h"
@@ -58,6 +59,46 @@ TEST_F(DrawTest, ACanvasDrawsInOneCallUpToFourTextures) {
   Render();
   EXPECT_EQ(world->system<UISystem>().drawCalls(), 2);
   EXPECT_GE(world->system<RenderSystem>().drawCalls(), 2) << "the frame's count includes the UI";
+}
+
+TEST_F(DrawTest, EachTileShowsItsOwnTextureWhateverTheCountOfTexturesInItsDraw) {
+  const Color colors[] = {Color::red(), Color::green(), Color::blue(), {1.0f, 1.0f, 0.0f, 1.0f}};
+  MakeBackground(Color::black());
+  for (int count = 1; count <= 4; ++count) {
+    SCOPED_TRACE(count);
+    GameObject* canvasObject = MakeCanvas("Canvas" + std::to_string(count), static_cast<float>(count));
+    for (int i = 0; i < count; ++i)
+      MakeImage("Tile", canvasObject, {-300.0f + 200.0f * i, 0}, {100, 100})->setSprite(SpriteOf(colors[i]));
+    const ui_test::Pixels px = Render();
+    ASSERT_FALSE(px.rgba.empty());
+    ASSERT_EQ(canvasObject->GetComponent<Canvas>()->batches().size(), 1u);
+    for (int i = 0; i < count; ++i) {
+      const Vector2 at = ToScreen({-300.0f + 200.0f * i, 0});
+      const Color c = px.At(static_cast<int>(at.x), static_cast<int>(at.y));
+      EXPECT_NEAR(c.r, colors[i].r, 0.02f) << "tile " << i;
+      EXPECT_NEAR(c.g, colors[i].g, 0.02f) << "tile " << i;
+      EXPECT_NEAR(c.b, colors[i].b, 0.02f) << "tile " << i;
+    }
+    canvasObject->SetActive(false);
+  }
+}
+
+TEST_F(DrawTest, AWhollyClearImageIsNotFilledButStillTakesTaps) {
+  GameObject* canvasObject = MakeCanvas("Canvas", 1);
+  auto* canvas = canvasObject->GetComponent<Canvas>();
+  Image* clear = MakeImage("Catcher", canvasObject, {0, 0}, {1080, 1920}, {1.0f, 1.0f, 1.0f, 0.0f});
+  MakeImage("Faint", canvasObject, {0, 0}, {100, 100}, {1.0f, 1.0f, 1.0f, 0.01f});
+  canvas->Rebuild(true);
+  EXPECT_NEAR(Area(*canvas), 50.0f * 50.0f, 1.0f) << "only the faint image is filled";
+  const auto hits = canvas->RaycastAll(ToScreen({300, 300}));
+  EXPECT_NE(std::find(hits.begin(), hits.end(), clear), hits.end());
+
+  MakeBackground(Color(0.2f, 0.4f, 0.6f, 1.0f));
+  const ui_test::Pixels px = Render();
+  ASSERT_FALSE(px.rgba.empty());
+  const Color c = px.At(50, 50);
+  EXPECT_NEAR(c.r, 0.2f, 0.01f);
+  EXPECT_NEAR(c.b, 0.6f, 0.01f);
 }
 
 TEST_F(DrawTest, FilledImagesCoverTheirFraction) {

@@ -32,19 +32,23 @@ uniform vec3 u_ambient;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 
+uniform vec2 u_fogRange;
+
 out vec4 v_color;
 #ifdef TEXTURED
 out vec2 v_uv;
 #endif
-#ifdef LIT
-out vec3 v_light;
-#endif
 #ifdef SPOTS
 out vec3 v_worldPos;
 out vec3 v_normal;
+#ifdef LIT
+out vec3 v_light;
 #endif
 #ifdef FOG
 out float v_depth;
+#endif
+#elif defined(FOG)
+out float v_fog;
 #endif
 
 void main() {
@@ -62,14 +66,30 @@ void main() {
 #ifdef LIT
   // Flat low-poly faces: the sun and the ambient light are the same over a face, so they are
   // lit per vertex; fill rate is what software rasterisers lack.
-  v_light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
+  vec3 light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
+#endif
+#ifdef FOG
+  float depth = -(u_view * world).z;
 #endif
 #ifdef SPOTS
   v_normal = n;
   v_worldPos = world.xyz;
+#ifdef LIT
+  v_light = light;
 #endif
 #ifdef FOG
-  v_depth = -(u_view * world).z;
+  v_depth = depth;
+#endif
+#else
+  // Without spots the light is the same over a face: it is folded into the colour, so that each
+  // pixel interpolates and computes the least. The fog's factor is linear in depth until it is
+  // clamped, which only the pixel can do.
+#ifdef LIT
+  v_color.rgb *= light;
+#endif
+#ifdef FOG
+  v_fog = (u_fogRange.y - depth) / max(u_fogRange.y - u_fogRange.x, 1e-4);
+#endif
 #endif
   gl_Position = u_viewProj * world;
 }
@@ -89,15 +109,17 @@ in vec4 v_color;
 #ifdef TEXTURED
 in vec2 v_uv;
 #endif
-#ifdef LIT
-in vec3 v_light;
-#endif
 #ifdef SPOTS
 in vec3 v_worldPos;
 in vec3 v_normal;
+#ifdef LIT
+in vec3 v_light;
 #endif
 #ifdef FOG
 in float v_depth;
+#endif
+#elif defined(FOG)
+in float v_fog;
 #endif
 out vec4 o_color;
 
@@ -106,14 +128,18 @@ void main() {
 #ifdef TEXTURED
   albedo *= texture(u_mainTex, v_uv);
 #endif
+#ifndef SPOTS
+#ifdef FOG
+  albedo.rgb = mix(u_fogColor, albedo.rgb, clamp(v_fog, 0.0, 1.0));
+#endif
+  o_color = albedo;
+#else
   vec3 rgb = albedo.rgb;
-#if defined(LIT) || defined(SPOTS)
 #ifdef LIT
   vec3 light = v_light;
 #else
   vec3 light = vec3(0.0);  // the spot pass: only what the spots add
 #endif
-#ifdef SPOTS
   vec3 n = normalize(v_normal);
   for (int i = 0; i < kMaxSpots; ++i) {
     if (i >= u_spotCount) break;
@@ -124,18 +150,17 @@ void main() {
     float cone = smoothstep(u_spotDir[i].w, u_spotColor[i].w, dot(-l, u_spotDir[i].xyz));
     light += u_spotColor[i].rgb * max(dot(n, l), 0.0) * r * r * cone;
   }
-#endif
   rgb *= light;
-#endif
 #ifdef FOG
   float f = clamp((u_fogRange.y - v_depth) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
-#if defined(SPOTS) && !defined(LIT)
+#ifndef LIT
   rgb *= f;  // added onto a fogged picture: the fog's own colour is there already
 #else
   rgb = mix(u_fogColor, rgb, f);
 #endif
 #endif
   o_color = vec4(rgb, albedo.a);
+#endif
 }
 )";
 
