@@ -35,13 +35,15 @@ CAR_LENGTH = 2.0
 # The stop eases out as (1 - t)^2, so the car covers a third of its speed times the stop's length.
 BRAKE_DISTANCE = CAR_TOP_SPEED * CAR_STOP_SECONDS / 3.0
 
-# The play camera: its rest offset from the car, pitch, and vertical field of view at top speed
-# (it zooms in there); the follower trails a car at top speed by about its speed over its rate.
+# The play camera: its rest offset from the car, pitch, and vertical field of view (it zooms in to 50
+# only in power-up, when traffic cannot stop the car); the follower trails a car at top speed by about its speed over its rate, less
+# the lead it takes ahead of a fast car.
 CAMERA_HEIGHT = 22.5
 CAMERA_BACK = 8.65
 CAMERA_PITCH = 56.0
-CAMERA_FOV_TOP_SPEED = 50.0
-CAMERA_LAG = CAR_TOP_SPEED / 10.0
+CAMERA_FOV = 60.0
+CAMERA_LOOK_AHEAD = 2.2
+CAMERA_LAG = CAR_TOP_SPEED / 10.0 - CAMERA_LOOK_AHEAD
 ASPECT = 9.0 / 16.0  # portrait
 
 # The fastest kind drives 6 units a second; a street draws its rate from this range unless its
@@ -66,7 +68,7 @@ def on_screen(point, car):
     up = dy * math.cos(p) + dz * math.sin(p)
     if depth <= 0.1:
         return False
-    t = math.tan(math.radians(CAMERA_FOV_TOP_SPEED / 2.0))
+    t = math.tan(math.radians(CAMERA_FOV / 2.0))
     return abs(up) <= depth * t and abs(dx) <= depth * t * ASPECT
 
 
