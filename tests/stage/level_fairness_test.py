@@ -73,7 +73,7 @@ class FixtureLevels(unittest.TestCase):
                                                    "MovableBridge", "None"), set()),
         ("no room to stop for a drawbridge after a street",
          level("None", street(), "None", "MovableBridge", "River", "MovableBridge", "None"), {"water"}),
-        ("a drawbridge just round a corner", level("None", *[{"lineType": "None", "horizontalAngle": 45}] * 4,
+        ("a drawbridge just round a corner", level("None", *[{"lineType": "None", "horizontalAngle": 45}] * 5,
                                                    "MovableBridge", "None"), {"water"}),
         ("a cliff with a run-up after the last street", level("None", street(), "None", "None", "None", "Cliff",
                                                               "None"), set()),
