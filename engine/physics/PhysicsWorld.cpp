@@ -656,6 +656,13 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   };
   std::vector<Pair> pairs, nextPairs, exits;
   std::vector<Touch> touches;
+  // Touches come in runs, one for each pair of colliders in each manifold.
+  struct Run {
+    uint64_t aId, bId;
+    size_t order, start, count;
+  };
+  std::vector<Run> runs;
+  std::vector<Touch> sortedTouches;
   std::vector<Touch> contacts;  // of this step's pairs, by pair
   std::vector<Component*> receivers;
   Collision collision;
@@ -1279,14 +1286,29 @@ struct PhysicsWorld::Impl final : TransformWatcher {
             {s0->id, s1->id, s0->collider, s1->collider, trigger, point, normal, pt.getDistance(), touches.size()});
       }
     }
-    // A full order sorts in place; a stable sort would take a buffer every step. Manifolds come
-    // in key order, so the touches mostly do too: a sort is then only a look.
-    auto less = [](const Touch& x, const Touch& y) {
+    // Into the order of their collider ids, then of Bullet's report. Within a run that order
+    // holds already, so the runs are put in order rather than every touch.
+    runs.clear();
+    for (size_t i = 0; i < touches.size(); ++i) {
+      const Touch& t = touches[i];
+      if (!runs.empty() && runs.back().aId == t.aId && runs.back().bId == t.bId &&
+          runs.back().start + runs.back().count == i)
+        ++runs.back().count;
+      else
+        runs.push_back({t.aId, t.bId, t.order, i, 1});
+    }
+    auto less = [](const Run& x, const Run& y) {
       if (x.aId != y.aId) return x.aId < y.aId;
       if (x.bId != y.bId) return x.bId < y.bId;
       return x.order < y.order;
     };
-    if (!std::is_sorted(touches.begin(), touches.end(), less)) std::sort(touches.begin(), touches.end(), less);
+    if (std::is_sorted(runs.begin(), runs.end(), less)) return;
+    std::sort(runs.begin(), runs.end(), less);
+    sortedTouches.clear();
+    for (const Run& r : runs)
+      sortedTouches.insert(sortedTouches.end(), touches.begin() + static_cast<std::ptrdiff_t>(r.start),
+                           touches.begin() + static_cast<std::ptrdiff_t>(r.start + r.count));
+    touches.swap(sortedTouches);
   }
 
   void UpdatePairs() {
