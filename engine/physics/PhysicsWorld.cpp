@@ -423,9 +423,7 @@ class Dynamics final : public btDiscreteDynamicsWorld {
       b->applyGravity();  // the step gave gravity to the bodies awake at its start
       RecOf(x)->rigid->quietSteps = 0;
     }
-    auto woken = [&](const btCollisionObject* x) {
-      return std::binary_search(d.waking.begin(), d.waking.end(), x);
-    };
+    auto woken = [&](const btCollisionObject* x) { return std::binary_search(d.waking.begin(), d.waking.end(), x); };
     btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
       btBroadphasePair& pair = pairs[i];
@@ -588,7 +586,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void WakeTouching(const btCollisionObject* ground) {
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const btCollisionObject* other = m->getBody0() == ground ? m->getBody1()
+      const btCollisionObject* other = m->getBody0() == ground   ? m->getBody1()
                                        : m->getBody1() == ground ? m->getBody0()
                                                                  : nullptr;
       if (other && Asleep(other)) EndSleep(*RecOf(other)->rigid);
