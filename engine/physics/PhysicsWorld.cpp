@@ -63,6 +63,7 @@ struct RigidSlot {
   bool dirty = true;
   bool moved = false;
   bool stepping = false;  // in the list of bodies a step looks at
+  int quietSteps = 0;     // steps in a row a dynamic body has been still, alone on static ground
   btVector3 prePosition{0, 0, 0};
   btQuaternion preRotation = btQuaternion::getIdentity();
   Vector3 preVelocity{0.0f};
@@ -283,12 +284,46 @@ uint64_t OrderKey(const btCollisionObject* o) {
   return r->parts.empty() ? 0 : r->parts[0]->id;
 }
 
+/// A dynamic body put to sleep: still, touching nothing but static ground.
+bool Asleep(const btCollisionObject* o) {
+  const BodyRec* r = RecOf(o);
+  return r && r->kind == BodyRec::Kind::Body && o->getActivationState() == ISLAND_SLEEPING;
+}
+
+bool SolidStatic(const btCollisionObject* o) {
+  const BodyRec* r = RecOf(o);
+  return r && r->kind == BodyRec::Kind::Static && !r->trigger;
+}
+
+bool SleeperOnGround(const btCollisionObject* a, const btCollisionObject* b) {
+  return (Asleep(a) && SolidStatic(b)) || (Asleep(b) && SolidStatic(a));
+}
+
+/// Bullet passes over pairs of objects that are both inactive, which a sleeper carried by
+/// MovePosition is; here only a sleeper's ground is passed over. Remembers the sleepers a
+/// step has to wake.
+struct SleepAwareDispatcher final : btCollisionDispatcher {
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return !SleeperOnGround(a, b) && a->checkCollideWith(b) && b->checkCollideWith(a);
+  }
+  std::vector<btCollisionObject*> waking;
+};
+
 // Bullet's own near callback, with the pair's objects in key order rather than in the order
 // their broadphase entries were made.
 void OrderedNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (OrderKey(b) < OrderKey(a)) std::swap(a, b);
+  if (SleeperOnGround(a, b)) {
+    // The contacts it fell asleep with still hold while it is carried over the same ground.
+    // Ground it has not met yet, or leaving the box of what it rests on, wakes it.
+    if (!pair.m_algorithm || !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
+                                                   pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax))
+      static_cast<SleepAwareDispatcher&>(dispatcher).waking.push_back(Asleep(a) ? a : b);
+    return;
+  }
   if (!dispatcher.needsCollision(a, b)) return;
   btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
   btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
@@ -324,6 +359,7 @@ class Dynamics final : public btDiscreteDynamicsWorld {
 
   void performDiscreteCollisionDetection() override {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    WakeTouched();
     OrderManifolds();
   }
 
@@ -340,18 +376,62 @@ class Dynamics final : public btDiscreteDynamicsWorld {
     responding_.clear();
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
       btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-      if (m->getNumContacts() > 0 && dispatcher->needsResponse(m->getBody0(), m->getBody1())) responding_.push_back(m);
+      // A sleeper's contacts are those it fell asleep with, on ground that does not move.
+      if (m->getNumContacts() > 0 && dispatcher->needsResponse(m->getBody0(), m->getBody1()) &&
+          !Asleep(m->getBody0()) && !Asleep(m->getBody1()))
+        responding_.push_back(m);
     }
     moving_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
       if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) moving_.push_back(m_nonStaticRigidBodies[i]);
-    std::sort(moving_.begin(), moving_.end(),
-              [](const btCollisionObject* x, const btCollisionObject* y) { return OrderKey(x) < OrderKey(y); });
+    auto byKey = [](const btCollisionObject* x, const btCollisionObject* y) { return OrderKey(x) < OrderKey(y); };
+    if (!std::is_sorted(moving_.begin(), moving_.end(), byKey)) std::sort(moving_.begin(), moving_.end(), byKey);
     m_constraintSolver->prepareSolve(static_cast<int>(moving_.size()), static_cast<int>(responding_.size()));
     if (!moving_.empty())
       m_constraintSolver->solveGroup(moving_.data(), static_cast<int>(moving_.size()), responding_.data(),
                                      static_cast<int>(responding_.size()), nullptr, 0, info, m_debugDrawer, dispatcher);
     m_constraintSolver->allSolved(info, m_debugDrawer);
+  }
+
+  /// Sleepers that met another body this step, or whose ground changed, wake in time for its
+  /// solve, their ground looked at again from where they are now. A body touching another is
+  /// not still.
+  void WakeTouched() {
+    auto& d = static_cast<SleepAwareDispatcher&>(*getDispatcher());
+    const int n = d.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+      const btCollisionObject* o[2] = {m->getBody0(), m->getBody1()};
+      if (m->getNumContacts() == 0 || !d.needsResponse(o[0], o[1])) continue;
+      BodyRec* r0 = RecOf(o[0]);
+      BodyRec* r1 = RecOf(o[1]);
+      // Kinematic bodies carry Bullet's static flag too: what counts is the record.
+      if (!r0 || !r1 || r0->kind == BodyRec::Kind::Static || r1->kind == BodyRec::Kind::Static) continue;
+      for (const btCollisionObject* x : o) {
+        BodyRec* r = RecOf(x);
+        if (!r->rigid) continue;
+        r->rigid->quietSteps = 0;
+        if (Asleep(x)) d.waking.push_back(const_cast<btCollisionObject*>(x));
+      }
+    }
+    if (d.waking.empty()) return;
+    std::sort(d.waking.begin(), d.waking.end());
+    d.waking.erase(std::unique(d.waking.begin(), d.waking.end()), d.waking.end());
+    for (btCollisionObject* x : d.waking) {
+      btRigidBody* b = btRigidBody::upcast(x);
+      b->forceActivationState(DISABLE_DEACTIVATION);
+      b->applyGravity();  // the step gave gravity to the bodies awake at its start
+      RecOf(x)->rigid->quietSteps = 0;
+    }
+    auto woken = [&](const btCollisionObject* x) { return std::binary_search(d.waking.begin(), d.waking.end(), x); };
+    btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
+      auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+      if ((woken(a) && SolidStatic(b)) || (woken(b) && SolidStatic(a))) d.getNearCallback()(pair, d, getDispatchInfo());
+    }
+    d.waking.clear();
   }
 
  private:
@@ -386,7 +466,9 @@ class Dynamics final : public btDiscreteDynamicsWorld {
       }
       keyed_.push_back(k);
     }
-    std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& x, const Keyed& y) { return x.Tie() < y.Tie(); });
+    auto less = [](const Keyed& x, const Keyed& y) { return x.Tie() < y.Tie(); };
+    // Last step's order holds until manifolds come or go.
+    if (!std::is_sorted(keyed_.begin(), keyed_.end(), less)) std::sort(keyed_.begin(), keyed_.end(), less);
     for (int i = 0; i < n; ++i) {
       list[i] = keyed_[i].manifold;
       list[i]->m_index1a = i;
@@ -430,7 +512,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   World& world;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  SleepAwareDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   Dynamics dynamics{&dispatcher, &broadphase, &solver, &config};
@@ -488,6 +570,40 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     steppingBodies.erase(std::remove(steppingBodies.begin(), steppingBodies.end(), &g), steppingBodies.end());
   }
 
+  /// A dynamic body still for this long, touching only static ground, sleeps: it is left out
+  /// of the solve and of its ground's contacts until something wakes it. Being carried by
+  /// MovePosition over the same ground keeps it asleep, as traffic rides its lane.
+  static constexpr int kStepsToSleep = 20;
+  static constexpr float kSleepSpeed = 0.05f;  // units (or radians) per second
+
+  void EndSleep(RigidSlot& g) {
+    g.quietSteps = 0;
+    btRigidBody* body = BodyOf(g);
+    if (body && body->getActivationState() == ISLAND_SLEEPING) body->forceActivationState(DISABLE_DEACTIVATION);
+  }
+
+  /// Ground moved or taken away no longer holds what sleeps on it.
+  void WakeTouching(const btCollisionObject* ground) {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const btCollisionObject* other = m->getBody0() == ground   ? m->getBody1()
+                                       : m->getBody1() == ground ? m->getBody0()
+                                                                 : nullptr;
+      if (other && Asleep(other)) EndSleep(*RecOf(other)->rigid);
+    }
+  }
+
+  void CountStill(RigidSlot& g, btRigidBody& body) {
+    if (body.getActivationState() == ISLAND_SLEEPING || !g.body->inWorld) return;
+    const float limit = kSleepSpeed * kSleepSpeed;
+    const bool still = body.getLinearVelocity().length2() < limit && body.getAngularVelocity().length2() < limit;
+    g.quietSteps = still ? g.quietSteps + 1 : 0;
+    if (g.quietSteps < kStepsToSleep) return;
+    body.forceActivationState(ISLAND_SLEEPING);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+  }
+
   /// A kinematic body that neither moved nor had a velocity before or after this step would
   /// come out of the next one just the same.
   bool AtRest(const RigidSlot& g) const {
@@ -538,6 +654,13 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   };
   std::vector<Pair> pairs, nextPairs, exits;
   std::vector<Touch> touches;
+  // Touches come in runs, one for each pair of colliders in each manifold.
+  struct Run {
+    uint64_t aId, bId;
+    size_t order, start, count;
+  };
+  std::vector<Run> runs;
+  std::vector<Touch> sortedTouches;
   std::vector<Touch> contacts;  // of this step's pairs, by pair
   std::vector<Component*> receivers;
   Collision collision;
@@ -556,6 +679,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   void RemoveRec(BodyRec& r) {
     if (!r.inWorld) return;
+    if (r.kind == BodyRec::Kind::Static) WakeTouching(r.object.get());
     if (r.kind == BodyRec::Kind::Body)
       dynamics.removeRigidBody(static_cast<btRigidBody*>(r.object.get()));
     else
@@ -709,6 +833,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void ApplyMass(RigidSlot& g) {
     btRigidBody* body = BodyOf(g);
     if (!body) return;
+    EndSleep(g);
     Rigidbody* rb = g.rb;
     if (rb->isKinematic_) {
       body->setMassProps(0, btVector3(0, 0, 0));
@@ -927,6 +1052,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void Teleport(RigidSlot& g) {
     btRigidBody* body = BodyOf(g);
     if (!body) return;
+    EndSleep(g);
     btTransform pose = Pose(g.rb->transform());
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
@@ -990,6 +1116,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       if (!c.rec || !c.rec->inWorld) continue;
       switch (c.rec->kind) {
         case BodyRec::Kind::Static:
+          WakeTouching(c.rec->object.get());
           c.rec->object->setWorldTransform(ColliderPose(c));
           UpdateAabb(c.rec->object.get());
           break;
@@ -1039,15 +1166,18 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         body->setWorldTransform(target);
         // A kinematic body's velocity comes from the move; a dynamic one is placed.
         if (!rb->isKinematic_) body->setInterpolationWorldTransform(target);
-        // The step refreshes the boxes of dynamic bodies itself.
-        if (rb->isKinematic_) UpdateAabb(body);
+        // The step refreshes the boxes of awake dynamic bodies itself.
+        if (rb->isKinematic_ || !body->isActive()) UpdateAabb(body);
         PlaceFollowers(gs, target);
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
         gs.moved = true;
       }
 
       if (!rb->isKinematic_) {
-        body->setGravity(rb->useGravity_ ? g : btVector3(0, 0, 0));
+        const btVector3 gravity = rb->useGravity_ ? g : btVector3(0, 0, 0);
+        if (rb->pendingForce_ != V3::zero || rb->pendingTorque_ != V3::zero || body->getGravity() != gravity)
+          EndSleep(gs);
+        body->setGravity(gravity);
         body->setDamping(DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt));
         if (rb->pendingForce_ != V3::zero) body->applyCentralForce(ToBt(rb->pendingForce_));
         if (rb->pendingTorque_ != V3::zero) body->applyTorque(ToBt(rb->pendingTorque_));
@@ -1093,6 +1223,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         }
         btVector3 w = body->getAngularVelocity();
         if (w.length() > rb->maxAngularVelocity_) body->setAngularVelocity(w * (rb->maxAngularVelocity_ / w.length()));
+        CountStill(gs, *body);
       }
       if (!rb->isKinematic_ || gs.moved) {
         const btTransform& tr = body->getWorldTransform();
@@ -1153,12 +1284,29 @@ struct PhysicsWorld::Impl final : TransformWatcher {
             {s0->id, s1->id, s0->collider, s1->collider, trigger, point, normal, pt.getDistance(), touches.size()});
       }
     }
-    // A full order sorts in place; a stable sort would take a buffer every step.
-    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) {
+    // Into the order of their collider ids, then of Bullet's report. Within a run that order
+    // holds already, so the runs are put in order rather than every touch.
+    runs.clear();
+    for (size_t i = 0; i < touches.size(); ++i) {
+      const Touch& t = touches[i];
+      if (!runs.empty() && runs.back().aId == t.aId && runs.back().bId == t.bId &&
+          runs.back().start + runs.back().count == i)
+        ++runs.back().count;
+      else
+        runs.push_back({t.aId, t.bId, t.order, i, 1});
+    }
+    auto less = [](const Run& x, const Run& y) {
       if (x.aId != y.aId) return x.aId < y.aId;
       if (x.bId != y.bId) return x.bId < y.bId;
       return x.order < y.order;
-    });
+    };
+    if (std::is_sorted(runs.begin(), runs.end(), less)) return;
+    std::sort(runs.begin(), runs.end(), less);
+    sortedTouches.clear();
+    for (const Run& r : runs)
+      sortedTouches.insert(sortedTouches.end(), touches.begin() + static_cast<std::ptrdiff_t>(r.start),
+                           touches.begin() + static_cast<std::ptrdiff_t>(r.start + r.count));
+    touches.swap(sortedTouches);
   }
 
   void UpdatePairs() {
@@ -1523,6 +1671,11 @@ Vector3 PhysicsWorld::BodyVelocity(const Rigidbody* rb) const {
   return b ? ToGlm(b->getLinearVelocity()) : rb->velocity_;
 }
 
+bool PhysicsWorld::BodySleeping(const Rigidbody* rb) const {
+  btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr;
+  return b && !rb->isKinematic_ && b->getActivationState() == ISLAND_SLEEPING;
+}
+
 Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody* rb) const {
   btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr;
   return b ? ToGlm(b->getAngularVelocity()) : rb->angularVelocity_;
@@ -1531,6 +1684,7 @@ Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody* rb) const {
 void PhysicsWorld::SetBodyVelocity(Rigidbody* rb, const Vector3& v) {
   if (btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr) {
     b->setLinearVelocity(ToBt(v));
+    impl_->EndSleep(*rb->slot_);
     impl_->Wake(*rb->slot_);
   }
 }
@@ -1538,6 +1692,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody* rb, const Vector3& v) {
 void PhysicsWorld::SetBodyAngularVelocity(Rigidbody* rb, const Vector3& w) {
   if (btRigidBody* b = rb->slot_ ? impl_->BodyOf(*rb->slot_) : nullptr) {
     b->setAngularVelocity(ToBt(w));
+    impl_->EndSleep(*rb->slot_);
     impl_->Wake(*rb->slot_);
   }
 }
@@ -1553,6 +1708,7 @@ void PhysicsWorld::ApplyImpulse(Rigidbody* rb, const Vector3& impulse, bool mass
     return;
   }
   b->applyCentralImpulse(ToBt(massScaled ? impulse : impulse * rb->mass_));
+  impl_->EndSleep(*rb->slot_);
 }
 
 void PhysicsWorld::ApplyTorqueImpulse(Rigidbody* rb, const Vector3& torque, bool inertiaScaled) {
@@ -1561,6 +1717,7 @@ void PhysicsWorld::ApplyTorqueImpulse(Rigidbody* rb, const Vector3& torque, bool
     rb->setAngularVelocity(rb->angularVelocity_ + torque);
     return;
   }
+  impl_->EndSleep(*rb->slot_);
   if (inertiaScaled)
     b->applyTorqueImpulse(ToBt(torque));
   else

@@ -61,6 +61,7 @@ class PhysicsWorld final : public WorldSystem {
 
   // Live state of bodies in the simulation.
   Vector3 BodyVelocity(const Rigidbody* rb) const;
+  bool BodySleeping(const Rigidbody* rb) const;
   Vector3 BodyAngularVelocity(const Rigidbody* rb) const;
   void SetBodyVelocity(Rigidbody* rb, const Vector3& v);
   void SetBodyAngularVelocity(Rigidbody* rb, const Vector3& w);

@@ -81,6 +81,8 @@ void Rigidbody::setMaxAngularVelocity(float value) {
   setAngularVelocity(angularVelocity());
 }
 
+bool Rigidbody::IsSleeping() const { return physics_ && slot_ && physics_->BodySleeping(this); }
+
 Vector3 Rigidbody::velocity() const { return physics_ && slot_ ? physics_->BodyVelocity(this) : velocity_; }
 
 void Rigidbody::setVelocity(const Vector3& value) {

@@ -82,6 +82,8 @@ class Rigidbody : public Script<Rigidbody> {
   /// Moves the body there in the next physics step; a kinematic body sweeps and pushes what it meets.
   void MovePosition(const Vector3& position);
   void MoveRotation(const Quaternion& rotation);
+  /// Still for a while on static ground, and left out of the simulation until something wakes it.
+  bool IsSleeping() const;
 
   void OnEnable() override;
   void OnDisable() override;
