@@ -33,8 +33,7 @@ double Now() { return engine::Time::unscaledTimeAsDouble(); }
 
 AdLayerOptions AdLayerOptions::FromSettings() {
   AdLayerOptions o;
-  o.enabled = Flag("ads.enabled", o.enabled);
-  o.unavailable = Flag("ads.unavailable", o.unavailable);
+  o.Read("ads");
   o.failLoads = Flag("ads.failLoads", o.failLoads);
   o.loadDelay = Seconds("ads.loadDelay", o.loadDelay);
   o.videoSeconds = Seconds("ads.videoSeconds", o.videoSeconds);

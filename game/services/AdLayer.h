@@ -21,9 +21,7 @@
 #include "game/services/AdPanel.h"
 #include "game/services/ServiceLayer.h"
 
-struct AdLayerOptions {
-  bool enabled = true;
-  bool unavailable = false;
+struct AdLayerOptions : ServiceSwitches {
   bool failLoads = false;
   float loadDelay = 1.0f;
   float videoSeconds = 5.0f;

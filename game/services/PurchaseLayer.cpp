@@ -16,8 +16,7 @@ using service_options::Seconds;
 
 PurchaseLayerOptions PurchaseLayerOptions::FromSettings() {
   PurchaseLayerOptions o;
-  o.enabled = Flag("purchase.enabled", o.enabled);
-  o.unavailable = Flag("purchase.unavailable", o.unavailable);
+  o.Read("purchase");
   o.fail = Flag("purchase.fail", o.fail);
   o.delay = Seconds("purchase.delay", o.delay);
   return o;

@@ -16,13 +16,11 @@
 #include <vector>
 
 #include "engine/scene/Script.h"
-#include "game/services/ServiceLayer.h"
 #include "game/services/PurchaseService.h"
 #include "game/services/PurchaseSheet.h"
+#include "game/services/ServiceLayer.h"
 
-struct PurchaseLayerOptions {
-  bool enabled = true;
-  bool unavailable = false;
+struct PurchaseLayerOptions : ServiceSwitches {
   bool fail = false;
   float delay = 1.0f;
 

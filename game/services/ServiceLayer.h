@@ -3,6 +3,7 @@
 // on a canvas of its own that is kept through scene loads, answering later through queued steps.
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "engine/scene/GameObject.h"
@@ -12,6 +13,15 @@ namespace service_layer {
 /// The canvas `name`, found or made at `depth`, kept through scene loads.
 engine::GameObject* KeptCanvas(const char* name, float depth);
 }  // namespace service_layer
+
+/// The switches every local service reads from the settings as `<prefix>.enabled` ("false": the
+/// service never initialises) and `<prefix>.unavailable` ("true": it cannot be reached).
+struct ServiceSwitches {
+  bool enabled = true;
+  bool unavailable = false;
+
+  void Read(std::string_view prefix);
+};
 
 /// Layer names its canvas (kCanvasName, kCanvasDepth) and has public `options` read by the
 /// options type's FromSettings.
