@@ -1,4 +1,4 @@
-"""The parts the card windows' templates (the shop and the task list) are built of: stretched
+"""The parts the card windows' templates (shop, tasks, props, services) are built of: stretched
 backgrounds, localized and fitted texts, 9-sliced images and pressable buttons."""
 
 from template_nodes import rect

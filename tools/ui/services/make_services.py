@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 from make_sprites import hex_color, rounded, write_png  # noqa: E402
 from make_ads import box, circle, paint, polygon, segment, subtract, union  # noqa: E402
+from card_nodes import SLICED, fill_parent, fit, localized  # noqa: E402
 from stars import star_shape  # noqa: E402
 from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
 
@@ -77,21 +78,7 @@ def sprites():
 
 # Templates. References are paths from the template's root.
 
-SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
 ROW = {"imageType": "Sliced", "border": [24, 24, 24, 24]}
-
-
-def fill_parent(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-inset, -inset))
-
-
-def localized(key):
-    return {"type": "LocalizedText", "languageID": key}
-
-
-def fit(smallest, largest):
-    return {"resizeTextForBestFit": True, "resizeTextMinSize": smallest, "resizeTextMaxSize": largest,
-            "horizontalOverflow": "Wrap"}
 
 
 def dim():
