@@ -29,7 +29,7 @@ class RoundaboutCircle {
 
  protected:
   /// The ring road is as wide as the player's road, centred on the circle.
-  static constexpr float kRingHalfWidth = 1.6f;
+  static constexpr float kRingHalfWidth = 1.5f;
 
   /// Gives a template's whole part tree one material.
   static void Paint(engine::Transform* root, const std::shared_ptr<engine::Material>& mat);
