@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/persistence/Settings.h"
 #include "game/services/ServiceOptions.h"
-#include "game/ui/UIManager.h"
 
 CROSSWAY_REGISTER_COMPONENT(AdLayer);
 
@@ -34,8 +33,7 @@ double Now() { return engine::Time::unscaledTimeAsDouble(); }
 
 AdLayerOptions AdLayerOptions::FromSettings() {
   AdLayerOptions o;
-  o.enabled = Flag("ads.enabled", o.enabled);
-  o.unavailable = Flag("ads.unavailable", o.unavailable);
+  o.Read("ads");
   o.failLoads = Flag("ads.failLoads", o.failLoads);
   o.loadDelay = Seconds("ads.loadDelay", o.loadDelay);
   o.videoSeconds = Seconds("ads.videoSeconds", o.videoSeconds);
@@ -48,24 +46,7 @@ AdLayerOptions AdLayerOptions::FromSettings() {
   return o;
 }
 
-AdLayer* AdLayer::Instance() {
-  if (AdLayer* held = instance_.get()) return held;
-  engine::GameObject* canvas = UIManager::FindOrCreateCanvas(kCanvasName, kCanvasDepth);
-  engine::Object::DontDestroyOnLoad(canvas);
-  AdLayer* layer = canvas->GetComponent<AdLayer>();
-  if (!layer) {
-    layer = canvas->AddComponent<AdLayer>();
-    layer->options = AdLayerOptions::FromSettings();
-  }
-  instance_ = layer;
-  return layer;
-}
-
-void AdLayer::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
-
-void AdLayer::After(double seconds, std::function<void()> run) { steps_.After(seconds, std::move(run)); }
+void AdLayer::OnDestroy() { Forget(this); }
 
 void AdLayer::Update() {
   steps_.RunDue();

@@ -19,11 +19,9 @@
 #include "engine/scene/Script.h"
 #include "game/services/AdMediation.h"
 #include "game/services/AdPanel.h"
-#include "game/services/DelayedSteps.h"
+#include "game/services/ServiceLayer.h"
 
-struct AdLayerOptions {
-  bool enabled = true;
-  bool unavailable = false;
+struct AdLayerOptions : ServiceSwitches {
   bool failLoads = false;
   float loadDelay = 1.0f;
   float videoSeconds = 5.0f;
@@ -33,7 +31,7 @@ struct AdLayerOptions {
   static AdLayerOptions FromSettings();
 };
 
-class AdLayer : public engine::Script<AdLayer>, public AdMediation {
+class AdLayer : public engine::Script<AdLayer>, public AdMediation, public ServiceLayer<AdLayer> {
  public:
   static constexpr const char* kCanvasName = "UIAdCanvas";
   static constexpr float kCanvasDepth = 5.0f;
@@ -42,10 +40,6 @@ class AdLayer : public engine::Script<AdLayer>, public AdMediation {
   static constexpr const char* kBannerTemplate = "UI/Ads/AdBanner";
   /// Time between the initialise call and its answer.
   static constexpr float kInitialiseSeconds = 0.1f;
-
-  /// The layer of this world, made on first use with the options of the settings.
-  static AdLayer* Instance();
-  static AdLayer* Peek() { return instance_.get(); }
 
   AdLayerOptions options;
 
@@ -88,7 +82,6 @@ class AdLayer : public engine::Script<AdLayer>, public AdMediation {
     int requests = 0;
   };
 
-  void After(double seconds, std::function<void()> run);
   /// Answers a load of one format after the delay, as the settings say.
   void Load(Format& format, const char* kind, engine::Event<std::string>& loaded,
             engine::Event<std::string, std::string>& failed);
@@ -97,11 +90,7 @@ class AdLayer : public engine::Script<AdLayer>, public AdMediation {
   void RefreshBanner();
   void ApplyBanner();
 
-  static inline engine::Ref<AdLayer> instance_;
-
-  bool initialised_ = false;
   Format interstitial_, rewarded_, bannerFormat_;
-  DelayedSteps steps_;
   engine::Ref<AdPanel> panel_;
   bool panelIsVideo_ = false;
   std::string panelUnit_;

@@ -8,7 +8,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/persistence/PlayerPrefsManager.h"
 #include "game/services/ServiceOptions.h"
-#include "game/ui/UIManager.h"
 
 CROSSWAY_REGISTER_COMPONENT(PurchaseLayer);
 
@@ -17,31 +16,13 @@ using service_options::Seconds;
 
 PurchaseLayerOptions PurchaseLayerOptions::FromSettings() {
   PurchaseLayerOptions o;
-  o.enabled = Flag("purchase.enabled", o.enabled);
-  o.unavailable = Flag("purchase.unavailable", o.unavailable);
+  o.Read("purchase");
   o.fail = Flag("purchase.fail", o.fail);
   o.delay = Seconds("purchase.delay", o.delay);
   return o;
 }
 
-PurchaseLayer* PurchaseLayer::Instance() {
-  if (PurchaseLayer* held = instance_.get()) return held;
-  engine::GameObject* canvas = UIManager::FindOrCreateCanvas(kCanvasName, kCanvasDepth);
-  engine::Object::DontDestroyOnLoad(canvas);
-  PurchaseLayer* layer = canvas->GetComponent<PurchaseLayer>();
-  if (!layer) {
-    layer = canvas->AddComponent<PurchaseLayer>();
-    layer->options = PurchaseLayerOptions::FromSettings();
-  }
-  instance_ = layer;
-  return layer;
-}
-
-void PurchaseLayer::OnDestroy() {
-  if (instance_.get() == this) instance_ = nullptr;
-}
-
-void PurchaseLayer::After(double seconds, std::function<void()> run) { steps_.After(seconds, std::move(run)); }
+void PurchaseLayer::OnDestroy() { Forget(this); }
 
 void PurchaseLayer::Update() { steps_.RunDue(); }
 

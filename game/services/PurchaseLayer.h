@@ -16,20 +16,18 @@
 #include <vector>
 
 #include "engine/scene/Script.h"
-#include "game/services/DelayedSteps.h"
 #include "game/services/PurchaseService.h"
 #include "game/services/PurchaseSheet.h"
+#include "game/services/ServiceLayer.h"
 
-struct PurchaseLayerOptions {
-  bool enabled = true;
-  bool unavailable = false;
+struct PurchaseLayerOptions : ServiceSwitches {
   bool fail = false;
   float delay = 1.0f;
 
   static PurchaseLayerOptions FromSettings();
 };
 
-class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseService {
+class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseService, public ServiceLayer<PurchaseLayer> {
  public:
   static constexpr const char* kCanvasName = "UIPurchaseCanvas";
   static constexpr float kCanvasDepth = 6.0f;
@@ -38,10 +36,6 @@ class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseServi
   static constexpr const char* PENDING_ORDERS_KEY = "PURCHASELAYER.PENDING_ORDERS";
   /// The number of the last order made on this installation.
   static constexpr const char* ORDER_SEQUENCE_KEY = "PURCHASELAYER.ORDER_SEQUENCE";
-
-  /// The layer of this world, made on first use with the options of the settings.
-  static PurchaseLayer* Instance();
-  static PurchaseLayer* Peek() { return instance_.get(); }
 
   PurchaseLayerOptions options;
 
@@ -64,7 +58,6 @@ class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseServi
   bool busy() const { return !pending_.empty(); }
 
  private:
-  void After(double seconds, std::function<void()> run);
   void Fail(const std::string& productId, const std::string& why, double after = 0.0);
   void OnConfirm();
   void OnCancel();
@@ -74,11 +67,7 @@ class PurchaseLayer : public engine::Script<PurchaseLayer>, public PurchaseServi
   static void StorePending(const std::vector<PurchaseReceipt>& orders);
   static std::vector<PurchaseReceipt> ReadPending(bool& readable);
 
-  static inline engine::Ref<PurchaseLayer> instance_;
-
-  bool initialised_ = false;
   std::vector<PurchaseProduct> products_;
-  DelayedSteps steps_;
   engine::Ref<PurchaseSheet> sheet_;
   std::string pending_;
 };

@@ -5,15 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/player/PlayerCar.h"
-#include "game/stage/Goal.h"
 #include "game/stage/LevelTable.h"
-#include "game/stage/SpawnerManager.h"
-#include "game/stage/SpawnerTable.h"
-#include "game/stage/StageManager.h"
-#include "game/stage/StageTable.h"
+#include "game/stage/StageCreater.h"
 #include "game/traffic/Obstacle.h"
-#include "tests/player/PlayerFixture.h"
+#include "tests/player/RoadFixture.h"
 
 namespace lane_testing {
 
@@ -42,39 +37,9 @@ inline void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
   EXPECT_NEAR(a.z, b.z, eps);
 }
 
-class LaneTest : public player_testing::PlayerTest {
+class LaneTest : public player_testing::RoadTest {
  protected:
-  LaneTest() {
-    LevelTable::ClearCache();
-    StageTable::ClearCache();
-    Korvane::SpawnerTable::ClearCache();
-  }
-  ~LaneTest() override { Goal::OnGoal.Clear(); }
-
-  /// Builds the chain; with a car, the car is started at the start of the road.
-  StageCreater* Build(std::vector<LevelTable::Floor> floors, bool withCar = true) {
-    if (withCar) {
-      engine::GameObject* go = PlayerCar::Create({0.0f, 0.05f, 0.0f});
-      car = go->GetComponent<PlayerProvider>();
-      mover = go->GetComponent<PlayerMover>();
-      body = go->GetComponent<engine::Rigidbody>();
-      events.Watch(car);
-    }
-    Korvane::SpawnerManager::Instance();
-    StageCreater* creater = StageManager::Instance()->GetStageCreater();
-    auto table = std::make_shared<LevelTable>();
-    table->name = "Lanes";
-    *table->floorList = std::move(floors);
-    StageManager::Instance()->CreateStage(table);
-    if (withCar) {
-      Goal::OnGoal.Add([this] { car->OnGoal(); });
-      car->Prepare();
-      car->Init();
-      Frames(2);
-      car->Activate();
-    }
-    return creater;
-  }
+  LaneTest() : RoadTest("Lanes") {}
 
   /// The first floor of the chain of type T.
   template <class T>

@@ -11,56 +11,27 @@
 #include "game/presentation/camera/CameraProvider.h"
 #include "game/presentation/camera/TargetTrackingCamera.h"
 #include "game/stage/Goal.h"
-#include "game/stage/LevelTable.h"
-#include "game/stage/SpawnerManager.h"
-#include "game/stage/SpawnerTable.h"
-#include "game/stage/StageManager.h"
-#include "game/stage/StageTable.h"
 #include "game/stage/sides/Road.h"
 #include "game/stage/sides/SideRoad.h"
-#include "tests/player/PlayerFixture.h"
+#include "tests/player/RoadFixture.h"
 
 namespace player_testing {
 namespace {
 
-class PlayerOnRoadTest : public PlayerTest {
+class PlayerOnRoadTest : public RoadTest {
  protected:
-  PlayerOnRoadTest() {
+  PlayerOnRoadTest() : RoadTest("Plain") {
     // The goal's code lives in a library object nothing else here pulls in.
     if (!engine::ComponentRegistry::Has("Goal")) engine::ComponentRegistry::Register<Goal>();
     if (!engine::ComponentRegistry::Has("Road")) engine::ComponentRegistry::Register<Road>();
     if (!engine::ComponentRegistry::Has("SideRoad")) engine::ComponentRegistry::Register<SideRoad>();
     if (!engine::ComponentRegistry::Has("Highway")) engine::ComponentRegistry::Register<Highway>();
     if (!engine::ComponentRegistry::Has("TutorialStop")) engine::ComponentRegistry::Register<TutorialStop>();
-    LevelTable::ClearCache();
-    StageTable::ClearCache();
-    Korvane::SpawnerTable::ClearCache();
   }
-  ~PlayerOnRoadTest() override { Goal::OnGoal.Clear(); }
 
+  using RoadTest::Build;
   StageCreater* Build(int plainFloors) {
     return Build(std::vector<LevelTable::Floor>(plainFloors, LevelTable::Floor(LineType::None, 0)));
-  }
-
-  StageCreater* Build(std::vector<LevelTable::Floor> floors) {
-    engine::GameObject* go = PlayerCar::Create({0.0f, 0.05f, 0.0f});
-    car = go->GetComponent<PlayerProvider>();
-    mover = go->GetComponent<PlayerMover>();
-    body = go->GetComponent<engine::Rigidbody>();
-    events.Watch(car);
-    Korvane::SpawnerManager::Instance();
-    StageCreater* creater = StageManager::Instance()->GetStageCreater();
-    auto table = std::make_shared<LevelTable>();
-    table->name = "Plain";
-    *table->floorList = std::move(floors);
-    StageManager::Instance()->CreateStage(table);
-    // What the game controller does at the goal.
-    Goal::OnGoal.Add([this] { car->OnGoal(); });
-    car->Prepare();
-    car->Init();
-    Frames(2);
-    car->Activate();
-    return creater;
   }
 };
 

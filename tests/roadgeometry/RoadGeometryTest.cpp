@@ -1,14 +1,20 @@
 // Every shipped level built whole: streets keep clear of one another, nothing beside the road
-// pokes through the player's road, and the road's edges run on across every join.
+// pokes through the player's road, and the road's edges run on across every join, through the
+// lanes, swerves and circles too.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/stage/AirSpace.h"
+#include "game/geometry/MeshMaker.h"
 #include "game/stage/BuildingFloor.h"
+#include "game/stage/roundabout/CircleModel.h"
+#include "game/stage/roundabout/Roundabout.h"
 #include "game/stage/sides/SideRoad.h"
 #include "tests/lanes/LaneFixture.h"
 
@@ -84,16 +90,20 @@ std::string Where(const BaseFloor* f) {
 
 class RoadGeometry : public LaneTest {
  protected:
-  Faults Survey(std::vector<LevelTable::Floor> records) {
+  /// `alter` may change the built chain before it is looked at.
+  Faults Survey(std::vector<LevelTable::Floor> records,
+                const std::function<void(const std::vector<BaseFloor*>&)>& alter = {}) {
     world = std::make_unique<engine::World>();
     StageCreater* creater = Build(std::move(records), false);
     Frames(2);
     std::vector<BaseFloor*> floors;
     for (BaseFloor* f = creater->CurrentEndFloor(); f; f = f->NextFloor) floors.push_back(f);
+    if (alter) alter(floors);
     Faults out;
     Streets(floors, out);
     Intrusions(floors, out);
     Joins(floors, out);
+    RoadThrough(floors, out);
     return out;
   }
 
@@ -214,6 +224,77 @@ class RoadGeometry : public LaneTest {
       if (!met) out.joins.push_back(Where(a) + " to " + Where(b));
     }
   }
+
+  /// The side edges at the end `partEnd` (-0.5 near, 0.5 far) of the unit-cube slab `part` run
+  /// on from those at the end `slabEnd` of `slab`, with no gap along the road between them.
+  static bool EdgesRunOn(const engine::Transform* slab, float slabEnd, const engine::Transform* part, float partEnd) {
+    const Vector3 right = engine::V3::Normalize(slab->right());
+    const Vector3 ahead = engine::V3::Normalize(slab->forward()) * (slabEnd > 0.0f ? 1.0f : -1.0f);
+    for (float side : {-0.5f, 0.5f}) {
+      const Vector3 d = part->TransformPoint({side, 0.5f, partEnd}) - slab->TransformPoint({side, 0.5f, slabEnd});
+      if (std::abs(engine::V3::Dot(d, right)) > kJoinTolerance || engine::V3::Dot(d, ahead) > kJoinTolerance)
+        return false;
+    }
+    return true;
+  }
+
+  static void WidthOf(const BaseFloor* f, const char* path, float width, Faults& out) {
+    engine::Transform* part = f->MyTrans()->Find(path);
+    if (!part) {
+      out.joins.push_back(std::string("no ") + path + " in " + Where(f));
+    } else if (std::abs(part->lossyScale().x - width) > kJoinTolerance) {
+      out.joins.push_back(std::string(path) + " of " + Where(f) + " is " + std::to_string(part->lossyScale().x) +
+                          " wide");
+    }
+  }
+
+  // The player's road runs on through a lane, a swerve or a circle as wide as on the plain floors,
+  // so its edges meet theirs at both ends; the circle's own roads are as wide too.
+  static void RoadThrough(const std::vector<BaseFloor*>& floors, Faults& out) {
+    for (size_t i = 0; i < floors.size(); ++i) {
+      const BaseFloor* f = floors[i];
+      const float w = f->RoadWidth();
+      switch (f->MySpawnerType()) {
+        case SpawnerType::BilliardsRoad:
+        case SpawnerType::BilliardsTrainRoad:
+        case SpawnerType::HorizontalRoad: WidthOf(f, "Street", w, out); break;
+        case SpawnerType::Roundabout: {
+          const BaseFloor* prev = i > 0 ? floors[i - 1] : nullptr;
+          const BaseFloor* next = i + 1 < floors.size() ? floors[i + 1] : nullptr;
+          const engine::Transform* in = f->MyTrans()->Find("StartRoad");
+          const engine::Transform* on = f->MyTrans()->Find("EndRoad");
+          if (prev && PlainFloor(prev) && Slab(prev) && (!in || !EdgesRunOn(Slab(prev), 0.5f, in, -0.5f)))
+            out.joins.push_back(Where(prev) + " to the circle of " + Where(f));
+          if (next && PlainFloor(next) && Slab(next) && (!on || !EdgesRunOn(Slab(next), -0.5f, on, 0.5f)))
+            out.joins.push_back("the circle of " + Where(f) + " to " + Where(next));
+          WidthOf(f, "EntryPivot/EntryRoad/Slab", w, out);
+          WidthOf(f, "ExitPivot/ExitRoad/Slab", w, out);
+          RingWidth(static_cast<const Roundabout*>(f), w, out);
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+
+  static void RingWidth(const Roundabout* f, float width, Faults& out) {
+    engine::Transform* ring = f->MyTrans()->Find("Round/Ring");
+    auto* mf = ring ? ring->GetComponent<engine::MeshFilter>() : nullptr;
+    const auto* mesh = mf ? mf->sharedMesh().get() : nullptr;
+    if (!mesh || mesh->vertices.empty()) {
+      out.joins.push_back("no ring in " + Where(f));
+      return;
+    }
+    float inner = 1e9f, outer = 0.0f;
+    for (const Vector3& v : mesh->vertices) {
+      const float r = std::hypot(v.x, v.z);
+      inner = std::min(inner, r);
+      outer = std::max(outer, r);
+    }
+    if (std::abs(outer - inner - width) > kJoinTolerance || std::abs((outer + inner) / 2 - f->Radius()) > kJoinTolerance)
+      out.joins.push_back("the ring of " + Where(f) + " runs from " + std::to_string(inner) + " to " +
+                          std::to_string(outer));
+  }
 };
 
 class ShippedList : public RoadGeometry, public testing::WithParamInterface<const char*> {};
@@ -313,6 +394,64 @@ const FixtureCase kFixtures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, RoadGeometryFixtures, testing::ValuesIn(kFixtures));
+
+// Each shipped special floor laid cleanly, and then with one of its road parts off by the margin
+// a too-wide part would leave: the join check must see it.
+struct OffsetCase {
+  const char* name;
+  LevelTable::Floor floor;
+  std::function<void(BaseFloor*)> spoil;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
+void Widen(BaseFloor* f, const char* path) {
+  engine::Transform* t = f->MyTrans()->Find(path);
+  ASSERT_NE(t, nullptr) << path;
+  const Vector3 s = t->localScale();
+  t->setLocalScale({s.x * 3.2f / 3.0f, s.y, s.z});
+}
+
+class RoadThroughSpecials : public RoadGeometry, public testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(RoadThroughSpecials, MeetsThePlainRoadAndIsCaughtWhenOff) {
+  const OffsetCase& c = GetParam();
+  std::vector<LevelTable::Floor> floors = Around(c.floor, 3, 3);
+  const Faults clean = Survey(floors);
+  EXPECT_TRUE(clean.joins.empty()) << Lines(clean.joins);
+  const Faults spoilt = Survey(floors, [&](const std::vector<BaseFloor*>& chain) {
+    auto special = std::find_if(chain.begin(), chain.end(), [](const BaseFloor* f) { return !PlainFloor(f); });
+    ASSERT_NE(special, chain.end());
+    c.spoil(*special);
+  });
+  EXPECT_FALSE(spoilt.joins.empty()) << c.name;
+}
+
+const OffsetCase kOffsets[] = {
+    {"a car lane's street", F(LineType::Billiards, 30, 12), [](BaseFloor* f) { Widen(f, "Street"); }},
+    {"a train lane's street", F(LineType::TrainBilliards, -30, 12), [](BaseFloor* f) { Widen(f, "Street"); }},
+    {"a swerve's street", F(LineType::Horizontal, 25, 9), [](BaseFloor* f) { Widen(f, "Street"); }},
+    {"the road into a circle", F(LineType::RoundAbout, 0, 0, 1.0f), [](BaseFloor* f) { Widen(f, "StartRoad"); }},
+    {"the road out of a circle, off to one side", F(LineType::RoundAbout, 0, 0, 1.0f),
+     [](BaseFloor* f) {
+       engine::Transform* t = f->MyTrans()->Find("EndRoad");
+       ASSERT_NE(t, nullptr);
+       t->setLocalPosition(t->localPosition() + engine::V3::right * 0.1f);
+     }},
+    {"a circle's vehicle road", F(LineType::RoundAbout, 30, -40, 1.0f),
+     [](BaseFloor* f) { Widen(f, "EntryPivot/EntryRoad/Slab"); }},
+    {"a circle's ring", F(LineType::RoundAbout, 0, 0, 1.0f),
+     [](BaseFloor* f) {
+       auto* circle = static_cast<Roundabout*>(f);
+       engine::Transform* ring = f->MyTrans()->Find("Round/Ring");
+       ASSERT_NE(ring, nullptr);
+       auto* maker = ring->GetComponent<Korvane::MeshMaker>();
+       ASSERT_NE(maker, nullptr);
+       CircleModel::BuildRing(*maker, circle->Radius() - 1.6f, circle->Radius() + 1.6f);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Floors, RoadThroughSpecials, testing::ValuesIn(kOffsets));
 
 struct HouseCase {
   const char* name;

@@ -33,6 +33,7 @@ WHITE_PILLAR = "#FFFFFF"  # the scheme's tree colour, as the highway's pillars
 
 ROAD_TOP = 0.01          # the top of every drivable floor surface
 STREET_LENGTH = 110.0    # a lane's street: long enough for cars from 1.5 lanes behind to 1.8 ahead
+ROAD_WIDTH = 3.0         # the plain floors' road: every road the car drives on runs on from its edges
 
 
 def road_slab(name, width, length, color=ROAD, tag="PlayerRoad", z=0.0, x=0.0, collider=True):
@@ -67,7 +68,7 @@ def edge_lines(length, half_width, y=ROAD_TOP + 0.004):
             box("EdgeR", half_width - 0.12, y - 0.002, -length / 2, half_width, y + 0.002, length / 2, MARK)]
 
 
-def lane_parts(width=3.2):
+def lane_parts(width=ROAD_WIDTH):
     """The long diagonal street of a lane with its markings; the street is the floor's surface."""
     marks = group("Marks", edge_lines(STREET_LENGTH, width / 2 - 0.1) + dashes("Dash", STREET_LENGTH))
     return [road_slab("Street", width, STREET_LENGTH), marks]
@@ -135,7 +136,7 @@ def horizontal():
     comp = {"type": "HorizontalRoad", "sideType": "Ground", "centerFloor": "Street",
             "startTurnaroundPoint": "StartPoint", "endTurnaroundPoint": "EndPoint"}
     return {"name": "HorizontalRoad", "layer": "Floor", "components": [comp],
-            "children": [road_slab("Street", 3.2, 1.0)] + turn_points()}
+            "children": [road_slab("Street", ROAD_WIDTH, 1.0)] + turn_points()}
 
 
 RADIUS = 16.0
@@ -165,7 +166,7 @@ def vehicle_road(name, length, y, spawn_at=None, pillars=()):
     """A road from the circle outward along the pivot's +z; the pivot sits at the circle's centre
     and is turned to the road's heading."""
     z0, z1 = RADIUS - 1.0, RADIUS + length
-    slab = road_slab("Slab", 3.2, z1 - z0, z=(z0 + z1) / 2, collider=True)
+    slab = road_slab("Slab", ROAD_WIDTH, z1 - z0, z=(z0 + z1) / 2, collider=True)
     slab["position"][1] = round(slab["position"][1] + y, 4)
     children = [slab, group("Marks", [box("Dash", -0.06, y + ROAD_TOP + 0.002, z0 + 2, 0.06, y + ROAD_TOP + 0.006,
                                           z1 - 1, MARK)])]
@@ -204,8 +205,8 @@ def roundabout():
         bed("RingBed", (2 * (r + 3), 0.1, 2 * (r + 3)), ROAD_TOP),
     ], pos=(0, 0, centre_z))
     children = [
-        road_slab("StartRoad", 3.2, SIDE_ROAD_LENGTH + 0.2, z=-SIDE_ROAD_LENGTH / 2),
-        road_slab("EndRoad", 3.2, SIDE_ROAD_LENGTH + 0.2, z=2 * r + SIDE_ROAD_LENGTH / 2),
+        road_slab("StartRoad", ROAD_WIDTH, SIDE_ROAD_LENGTH + 0.2, z=-SIDE_ROAD_LENGTH / 2),
+        road_slab("EndRoad", ROAD_WIDTH, SIDE_ROAD_LENGTH + 0.2, z=2 * r + SIDE_ROAD_LENGTH / 2),
         round_part,
         group("EntryPivot", [vehicle_road("EntryRoad", 22, 0.0, spawn_at=14)], pos=(0, 0, centre_z)),
         group("ExitPivot", [vehicle_road("ExitRoad", 32, 0.0)], pos=(0, 0, centre_z)),
@@ -352,12 +353,12 @@ def train_road():
 def billiards_train_road():
     """A lane laid on a railway: the street is the lane's road with rails down its middle, and the
     crossing alarm stands beside the lane's start."""
-    marks = group("Marks", edge_lines(STREET_LENGTH, 1.5) + lane_rails(STREET_LENGTH))
+    marks = group("Marks", edge_lines(STREET_LENGTH, ROAD_WIDTH / 2 - 0.1) + lane_rails(STREET_LENGTH))
     alarm = crossing_alarm("Alarm", (2.3, ROAD_TOP, -7.0), "Alarm", barrier=False)
     comp = {"type": "BilliardsTrainRoad", "sideType": "Ground", "centerFloor": "Street", "streetMarks": "Marks",
             "streetLength": STREET_LENGTH, "startTurnaroundPoint": "StartPoint", "endTurnaroundPoint": "EndPoint"}
     return {"name": "BilliardsTrainRoad", "layer": "Floor", "components": [comp],
-            "children": [road_slab("Street", 3.2, STREET_LENGTH), marks] + turn_points() + [alarm]}
+            "children": [road_slab("Street", ROAD_WIDTH, STREET_LENGTH), marks] + turn_points() + [alarm]}
 
 
 def train_vehicle():

@@ -18,26 +18,18 @@
 #include "game/stage/FloorGimmick.h"
 #include "game/stage/MapModel.h"
 #include "game/stage/SpawnerManager.h"
+#include "game/stage/billiards/LaneCurve.h"
 #include "game/traffic/Obstacle.h"
 
 using engine::Vector3;
 using Korvane::MapObject;
 using Korvane::SpawnerType;
+using namespace LaneCurve;
 
 namespace {
 
-constexpr float kDeg = 0.017453292f;
-constexpr float kSqrt2 = 1.4142135f;
 // Below this the lane runs straight on and needs no painted curve.
 constexpr int kStraightAngle = 2;
-
-Vector3 Turn(const Vector3& v, float heading) { return engine::Quat::Euler(0.0f, heading, 0.0f) * v; }
-
-Vector3 Bezier(Vector3 a, Vector3 b, const Vector3& c, float t) {
-  a = engine::V3::LerpUnclamped(a, b, t);
-  b = engine::V3::LerpUnclamped(b, c, t);
-  return engine::V3::LerpUnclamped(a, b, t);
-}
 
 uint32_t ObstacleMask() {
   static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle"});
@@ -79,9 +71,19 @@ void BilliardsRoad::MakeRoad() {
   const float s = std::sin((90.0f - std::abs(theta)) * kDeg);
   const Vector3 h = -Fp * s * (w / 2);
   const Vector3 pos = E + f * (L / 2) + h + engine::V3::up * 0.02f;
+  LayLane(pos, E + f * L + h * 2.0f, sideType);
+  if (std::abs(directAngle) <= kStraightAngle) return;
+  PutFiller(PrevFloor ? PrevFloor->MyWorldPos() : E - Fp * w, Fp, f, isRightStraight);
+}
+
+void BilliardsRoad::LayLane(const Vector3& pos, const Vector3& endPos, SideType firstStrip) {
+  const float L = static_cast<float>(laneLength);
+  const float theta = static_cast<float>(directAngle);
+  const Vector3 Fp = PrevForward();
+  const Vector3 f = Turn(engine::V3::forward, theta);
   MyTrans()->setPosition(pos);
   MyTrans()->setRotation(engine::Quat::Euler(0.0f, theta, 0.0f));
-  endPos_ = E + f * L + h * 2.0f;
+  endPos_ = endPos;
 
   if (TurnaroundPoint* start = startTurnaroundPoint.get()) {
     start->transform()->setPosition(pos - f * (L / 2));
@@ -95,11 +97,9 @@ void BilliardsRoad::MakeRoad() {
   }
   // Room to turn on and off the lane at both ends.
   FitStreet(-L / 2 - 3.0f, L / 2 + 3.0f);
-  PutStrip(pos - f * (L / 2), sideType);
+  PutStrip(pos - f * (L / 2), firstStrip);
   PutSideFloor(f, endPos_);
-  StartCoroutine(ClearLane(w, theta));
-  if (std::abs(directAngle) <= kStraightAngle) return;
-  PutFiller(PrevFloor ? PrevFloor->MyWorldPos() : E - Fp * w, Fp, f, isRightStraight);
+  StartCoroutine(ClearLane(roadWidth, theta));
 }
 
 void BilliardsRoad::SetNextFloor(BaseFloor* nextFloor) {
@@ -175,26 +175,13 @@ void BilliardsRoad::PutFiller(const Vector3& P, const Vector3& Fp, const Vector3
   const Vector3 second[3] = {-Fp * 2.4f, engine::V3::zero, F * 2.4f};
 
   std::vector<MeshInfo> sections;
-  sections.reserve(21);
-  for (int i = 0; i <= 20; ++i) {
-    const float t = static_cast<float>(i) / 20.0f;
-    const Vector3 b1 = Bezier(first[0], first[1], first[2], t);
-    const Vector3 b2 = Bezier(second[0], second[1], second[2], t);
-    sections.emplace_back((b1 + b2) / 2.0f, isClockwise ? b2 : b1, isClockwise ? b1 : b2);
-  }
-  for (size_t i = 0; i < sections.size(); ++i)
-    sections[i].SetDirect(i + 1 < sections.size() ? engine::V3::Normalize(sections[i + 1].Pos - sections[i].Pos)
-                                                  : Forward());
+  BendSections(sections, first, second, isClockwise, Forward());
   const Vector3 at = P + Turn(Fp, isClockwise ? 45.0f : -45.0f) * (w / 2) * kSqrt2 - Fp * 0.2f * k +
                      engine::V3::up * 0.03f;
   auto* maker = TakeMaker<Korvane::MeshMaker>(SpawnerType::MeshMaker, at);
   if (!maker) return;
   maker->UpdateDirect(isClockwise);
-  auto* env = EnvironmentManager::Instance();
-  if (env && env->AdditionalLineMat())
-    maker->MakeMesh(sections, env->AdditionalLineMat(), false, 0.02f);
-  else
-    maker->MakeMesh(sections, false, 0.02f);
+  PaintLine(maker, sections);
 }
 
 template <class T>

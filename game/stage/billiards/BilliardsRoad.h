@@ -58,6 +58,10 @@ class BilliardsRoad : public engine::Script<BilliardsRoad, AirSpace> {
   /// As the common clearing routine, sparing the lane's own vehicles.
   engine::Routine ClearLane(float width, float rotateAngle);
   void PutStrip(const engine::Vector3& at, SideType type);
+  /// Sets the floor at `pos`, the lane's middle, on its heading, with the car leaving it at
+  /// `endPos`; puts the turnaround points at its ends, lays its street, strips (the first of
+  /// `firstStrip`) and clears the lane of traffic.
+  void LayLane(const engine::Vector3& pos, const engine::Vector3& endPos, SideType firstStrip);
   /// Lays the street (and its markings) along the lane from `from` to `to`, in lane lengths'
   /// local units ahead of the floor's centre.
   void FitStreet(float from, float to);

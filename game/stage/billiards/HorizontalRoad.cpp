@@ -6,23 +6,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/geometry/MeshMaker.h"
 #include "game/presentation/EnvironmentManager.h"
+#include "game/stage/billiards/LaneCurve.h"
 
 using engine::Vector3;
-
-namespace {
-
-constexpr float kDeg = 0.017453292f;
-constexpr float kSqrt2 = 1.4142135f;
-
-Vector3 Turn(const Vector3& v, float heading) { return engine::Quat::Euler(0.0f, heading, 0.0f) * v; }
-
-Vector3 Bezier(Vector3 a, Vector3 b, const Vector3& c, float t) {
-  a = engine::V3::LerpUnclamped(a, b, t);
-  b = engine::V3::LerpUnclamped(b, c, t);
-  return engine::V3::LerpUnclamped(a, b, t);
-}
-
-}  // namespace
+using namespace LaneCurve;
 
 void HorizontalRoad::Place(const LevelTable::Floor& floorInfo) {
   BilliardsRoad::Place(floorInfo);
@@ -48,16 +35,7 @@ void HorizontalRoad::PutFiller(const Vector3& P, const Vector3& Fp, const Vector
   const Vector3 second[3] = {-Fp * 2.4f, engine::V3::zero, F * 2.4f};
 
   std::vector<MeshInfo> sections;
-  sections.reserve(21);
-  for (int i = 0; i <= 20; ++i) {
-    const float t = static_cast<float>(i) / 20.0f;
-    const Vector3 b1 = Bezier(first[0], first[1], first[2], t);
-    const Vector3 b2 = Bezier(second[0], second[1], second[2], t);
-    sections.emplace_back((b1 + b2) / 2.0f, isClockwise ? b2 : b1, isClockwise ? b1 : b2);
-  }
-  for (size_t i = 0; i < sections.size(); ++i)
-    sections[i].SetDirect(i + 1 < sections.size() ? engine::V3::Normalize(sections[i + 1].Pos - sections[i].Pos)
-                                                  : Forward());
+  BendSections(sections, first, second, isClockwise, Forward());
   const Vector3 at = P + Turn(Fp, isClockwise ? 45.0f : -45.0f) * (w / 2) * kSqrt2 - Fp * 0.2f * k +
                      engine::V3::up * 0.03f;
   auto* maker = TakeMaker<Korvane::MeshMaker>(Korvane::SpawnerType::MeshMaker, at);

@@ -5,32 +5,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/geometry/FanMaker.h"
 #include "game/geometry/MeshMaker.h"
-#include "game/presentation/EnvironmentManager.h"
+#include "game/stage/billiards/LaneCurve.h"
 
 using engine::Vector3;
-
-namespace {
-
-constexpr float kDeg = 0.017453292f;
-constexpr float kSqrt2 = 1.4142135f;
-
-Vector3 Turn(const Vector3& v, float heading) { return engine::Quat::Euler(0.0f, heading, 0.0f) * v; }
-
-Vector3 Bezier(Vector3 a, Vector3 b, const Vector3& c, float t) {
-  a = engine::V3::LerpUnclamped(a, b, t);
-  b = engine::V3::LerpUnclamped(b, c, t);
-  return engine::V3::LerpUnclamped(a, b, t);
-}
-
-void Paint(Korvane::MeshMaker* maker, const std::vector<MeshInfo>& sections) {
-  auto* env = EnvironmentManager::Instance();
-  if (env && env->AdditionalLineMat())
-    maker->MakeMesh(sections, env->AdditionalLineMat(), false, 0.02f);
-  else
-    maker->MakeMesh(sections, false, 0.02f);
-}
-
-}  // namespace
+using namespace LaneCurve;
 
 void ThreeLineRoad::OnActivate() {
   BilliardsRoad::OnActivate();
@@ -68,24 +46,7 @@ void ThreeLineRoad::MakeRoad() {
   const float s = std::sin((90.0f - std::abs(theta)) * kDeg);
   const Vector3 h = -Fp * s * (w / 2);
   const Vector3 pos = b + f * (L / 2) + h + engine::V3::up * 0.02f;
-  MyTrans()->setPosition(pos);
-  MyTrans()->setRotation(engine::Quat::Euler(0.0f, theta, 0.0f));
-  endPos_ = b + f * L + h * 2.0f + Fp * lineDiff;
-
-  if (TurnaroundPoint* start = startTurnaroundPoint.get()) {
-    start->transform()->setPosition(pos - f * (L / 2));
-    start->Activate(this, true);
-    start->SetEnter(Fp);
-    start->SetExit(f);
-  }
-  if (TurnaroundPoint* end = endTurnaroundPoint.get()) {
-    end->transform()->setPosition(pos + f * (L / 2));
-    end->Activate(this, false);
-  }
-  FitStreet(-L / 2 - 3.0f, L / 2 + 3.0f);
-  PutStrip(pos - f * (L / 2), SideType::Ground);
-  PutSideFloor(f, endPos_);
-  StartCoroutine(ClearLane(w, theta));
+  LayLane(pos, b + f * L + h * 2.0f + Fp * lineDiff, SideType::Ground);
   PutFiller(PrevFloor ? PrevFloor->MyWorldPos() : EndPos() - Fp * w, Fp, f, isRightStraight);
 }
 
@@ -110,7 +71,7 @@ void ThreeLineRoad::PutFiller(const Vector3& P, const Vector3& Fp, const Vector3
                     engine::V3::up * 0.03f;
   if (auto* maker = TakeMaker<Korvane::FanMaker>(Korvane::SpawnerType::FanMaker, Q)) {
     maker->UpdateDirect(isClockwise);
-    Paint(maker, fan);
+    PaintLine(maker, fan);
   }
 
   std::vector<MeshInfo> band;
@@ -123,7 +84,7 @@ void ThreeLineRoad::PutFiller(const Vector3& P, const Vector3& Fp, const Vector3
   }
   if (auto* maker = TakeMaker<Korvane::MeshMaker>(Korvane::SpawnerType::MeshMaker, Q - Fp * lineDiff)) {
     maker->UpdateDirect(isClockwise);
-    Paint(maker, band);
+    PaintLine(maker, band);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "game/stage/roundabout/HighRoundabout.h"
 
-#include "engine/core/LayerMask.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -11,36 +9,15 @@
 #include "game/presentation/EnvironmentManager.h"
 #include "game/stage/BaseFloor.h"
 #include "game/stage/MapModel.h"
-#include "game/stage/SpawnerManager.h"
 #include "game/stage/roundabout/CircleModel.h"
 #include "game/stage/roundabout/RoundPath.h"
 #include "game/traffic/ObstacleSpawner.h"
 
 using engine::Vector3;
 
-namespace {
-
-constexpr float kRingHalfWidth = 1.6f;
-
-float GeneratorInterval() { return engine::Random::Range(1.0f, 3.0f); }
-
-void Paint(engine::Transform* root, const std::shared_ptr<engine::Material>& mat) {
-  if (!root || !mat) return;
-  if (auto* r = root->GetComponent<engine::MeshRenderer>()) r->setSharedMaterial(mat);
-  for (int i = 0; i < root->childCount(); ++i) Paint(root->GetChild(i), mat);
-}
-
-uint32_t ObstacleMask() {
-  static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
-  return mask;
-}
-
-}  // namespace
-
 void HighRoundabout::Awake() {
   BaseSide::Awake();
-  baseStartAngle = startAngle;
-  baseEndAngle = endAngle;
+  KeepAuthoredAngles();
 }
 
 void HighRoundabout::BuildCircle() {
@@ -48,10 +25,7 @@ void HighRoundabout::BuildCircle() {
   if (circleBuilt) return;
   circleBuilt = true;
   auto* env = EnvironmentManager::Instance();
-  if (Korvane::MeshMaker* ring = ringMaker.get()) {
-    CircleModel::BuildRing(*ring, radius - kRingHalfWidth, radius + kRingHalfWidth);
-    if (env) Paint(ring->transform(), env->PlayerRoadMat());
-  }
+  BuildRing(env);
   if (Korvane::MeshMaker* under = underMaker.get())
     CircleModel::BuildRing(*under, radius - kRingHalfWidth - 0.1f, radius + kRingHalfWidth + 0.1f, true);
   if (env) Paint(pillerParent.get(), env->TreeMat());
@@ -77,20 +51,11 @@ void HighRoundabout::Activate(BaseFloor* floor, const LevelTable::Floor& floorIn
   myFloor = floor;
   MyTrans()->setLocalRotation(engine::Quat::identity);
   isCrash = false;
-  startAngle = baseStartAngle + floorInfo.freeParam1;
-  endAngle = baseEndAngle + floorInfo.freeParam2;
-  speedRate = floorInfo.freeParam3;
+  TakeFloorParams(floorInfo);
   if (engine::Transform* t = startObstacleTrans.get()) t->setLocalEulerAngles({0, static_cast<float>(startAngle), 0});
   if (engine::Transform* t = endObstacleTrans.get()) t->setLocalEulerAngles({0, static_cast<float>(endAngle), 0});
 
-  obstacleSpawner = Korvane::SpawnerManager::Instance()->Spawn<ObstacleSpawner>(Korvane::SpawnerType::ObstacleSpawner);
-  if (ObstacleSpawner* g = obstacleSpawner.get()) {
-    if (engine::Transform* at = obstaclePosTrans.get()) {
-      g->transform()->setPosition(at->position());
-      g->transform()->setRotation(at->rotation());
-    }
-    g->Activate(floor, speedRate, &GeneratorInterval, false);
-  }
+  StartGenerator(floor);
 
   const Vector3 diff = MyWorldPos() + engine::V3::up * HEIGHT;
   const float from = static_cast<float>(startAngle) + 180.0f;
@@ -111,12 +76,11 @@ void HighRoundabout::Activate(BaseFloor* floor, const LevelTable::Floor& floorIn
 void HighRoundabout::OnCrash() {
   if (isCrash) return;
   isCrash = true;
-  if (ObstacleSpawner* g = obstacleSpawner.get()) g->OnCrash();
+  CrashGenerator();
 }
 
 void HighRoundabout::OnDeactivate() {
-  if (ObstacleSpawner* g = obstacleSpawner.get()) g->Deactivate();
-  obstacleSpawner = nullptr;
+  StopGenerator();
   if (BaseSide* strip = groundStrip.get()) strip->Deactivate();
   groundStrip = nullptr;
   // Vehicles up on the circle are out of reach of the floor's own clean-up.
@@ -130,22 +94,12 @@ void HighRoundabout::OnDeactivate() {
   BaseSide::OnDeactivate();
 }
 
-ObstacleSpawner* HighRoundabout::Generator() const { return obstacleSpawner.get(); }
-
 void HighRoundabout::Reflect(engine::FieldVisitor& v) {
   BaseSide::Reflect(v);
-  v.Field("radius", radius);
-  v.Field("sideRoadLength", sideRoadLength);
-  v.Field("startAngle", startAngle);
-  v.Field("endAngle", endAngle);
+  ReflectCircle(v);
   v.Field("startObstacleTrans", startObstacleTrans);
   v.Field("endObstacleTrans", endObstacleTrans);
-  v.Field("startObstacleTurnaroundPoint", startObstacleTurnaroundPoint);
-  v.Field("endObstacleTurnaroundPoint", endObstacleTurnaroundPoint);
-  v.Field("obstaclePosTrans", obstaclePosTrans);
   v.Field("pillerParent", pillerParent);
-  v.Field("roundPart", roundPart);
-  v.Field("ringMaker", ringMaker);
   v.Field("underMaker", underMaker);
 }
 

@@ -5,17 +5,15 @@
 #include <vector>
 
 #include "game/stage/LevelTable.h"
-#include "game/stage/roundabout/ObstacleTurnaroundPoint.h"
+#include "game/stage/roundabout/RoundaboutCircle.h"
 #include "game/stage/sides/BaseSide.h"
 
 class BaseFloor;
-class ObstacleSpawner;
 namespace Korvane {
-class FanMaker;
 class MeshMaker;
 }  // namespace Korvane
 
-class HighRoundabout : public engine::Script<HighRoundabout, BaseSide> {
+class HighRoundabout : public engine::Script<HighRoundabout, BaseSide>, public RoundaboutCircle {
  public:
   /// How high the circle's road runs above the floor.
   static constexpr float HEIGHT = 2.2f;
@@ -32,36 +30,17 @@ class HighRoundabout : public engine::Script<HighRoundabout, BaseSide> {
   std::vector<engine::Vector3> GetWayPoints(const engine::Vector3& diff, const engine::Vector3& startPos, float from,
                                             float to, float radiusDiff) const;
 
-  float Radius() const { return radius; }
-  int StartAngle() const { return startAngle; }
-  int EndAngle() const { return endAngle; }
   bool IsCrash() const { return isCrash; }
-  ObstacleSpawner* Generator() const;
-  ObstacleTurnaroundPoint* EntrySwitch() const { return startObstacleTurnaroundPoint.get(); }
 
   void Reflect(engine::FieldVisitor& v) override;
 
  private:
   void BuildCircle();
-  float radius = 25.0f;
-  float sideRoadLength = 7.0f;
-  int startAngle = 0;
-  int endAngle = 0;
   engine::Ref<engine::Transform> startObstacleTrans;
   engine::Ref<engine::Transform> endObstacleTrans;
   bool isCrash = false;
-  engine::Ref<ObstacleTurnaroundPoint> startObstacleTurnaroundPoint;
-  engine::Ref<ObstacleTurnaroundPoint> endObstacleTurnaroundPoint;
-  engine::Ref<ObstacleSpawner> obstacleSpawner;
-  engine::Ref<engine::Transform> obstaclePosTrans;
   engine::Ref<engine::Transform> pillerParent;
-  engine::Ref<engine::Transform> roundPart;
-  engine::Ref<Korvane::MeshMaker> ringMaker;
   engine::Ref<Korvane::MeshMaker> underMaker;
   engine::Ref<Korvane::MapObject> myFloor;
   engine::Ref<BaseSide> groundStrip;
-  float speedRate = 1.0f;
-  bool circleBuilt = false;
-  int baseStartAngle = 0;
-  int baseEndAngle = 0;
 };

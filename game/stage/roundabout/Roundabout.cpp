@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/core/LayerMask.h"
-#include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/ObjectSearcher.h"
 #include "game/geometry/FanMaker.h"
-#include "game/geometry/MeshMaker.h"
 #include "game/presentation/EnvironmentManager.h"
 #include "game/stage/FloorPlayer.h"
 #include "game/stage/MapModel.h"
-#include "game/stage/SpawnerManager.h"
 #include "game/stage/roundabout/CircleModel.h"
 #include "game/stage/roundabout/RoundPath.h"
 #include "game/traffic/ObstacleSpawner.h"
@@ -21,30 +17,9 @@
 using engine::Vector3;
 using Korvane::MapObject;
 
-namespace {
-
-// The ring road is as wide as the player's road, centred on the circle.
-constexpr float kRingHalfWidth = 1.6f;
-
-float GeneratorInterval() { return engine::Random::Range(1.0f, 3.0f); }
-
-void Paint(engine::Transform* root, const std::shared_ptr<engine::Material>& mat) {
-  if (!root || !mat) return;
-  if (auto* r = root->GetComponent<engine::MeshRenderer>()) r->setSharedMaterial(mat);
-  for (int i = 0; i < root->childCount(); ++i) Paint(root->GetChild(i), mat);
-}
-
-uint32_t ObstacleMask() {
-  static const uint32_t mask = engine::LayerMask::GetMask({"Obstacle", "CrashedObstacle"});
-  return mask;
-}
-
-}  // namespace
-
 void Roundabout::Awake() {
   BilliardsRoad::Awake();
-  baseStartAngle = startAngle;
-  baseEndAngle = endAngle;
+  KeepAuthoredAngles();
   wayPoints.reserve(16);
 }
 
@@ -53,10 +28,7 @@ void Roundabout::BuildCircle() {
   if (circleBuilt) return;
   circleBuilt = true;
   auto* env = EnvironmentManager::Instance();
-  if (Korvane::MeshMaker* ring = ringMaker.get()) {
-    CircleModel::BuildRing(*ring, radius - kRingHalfWidth, radius + kRingHalfWidth);
-    if (env) Paint(ring->transform(), env->PlayerRoadMat());
-  }
+  BuildRing(env);
   if (Korvane::FanMaker* island = islandMaker.get()) {
     CircleModel::BuildDisc(*island, radius - kRingHalfWidth);
     if (env) Paint(island->transform(), env->GrassMat());
@@ -79,9 +51,7 @@ std::vector<Vector3> Roundabout::GetWayPoints(const Vector3& startPos, float fro
 void Roundabout::Place(const LevelTable::Floor& floorInfo) {
   BuildCircle();
   const float w = roadWidth;
-  startAngle = baseStartAngle + floorInfo.freeParam1;
-  endAngle = baseEndAngle + floorInfo.freeParam2;
-  speedRate = floorInfo.freeParam3;
+  TakeFloorParams(floorInfo);
 
   const Vector3 prevEnd = PrevFloor ? PrevFloor->EndPos() : engine::V3::back * (w * 3.0f + w / 2);
   Vector3 b = PrevFloor ? prevEnd + engine::V3::forward * (w / 2) : engine::V3::back * (w * 3.0f);
@@ -107,14 +77,7 @@ void Roundabout::Place(const LevelTable::Floor& floorInfo) {
   if (engine::Transform* road = startObstacleRoad.get()) road->setLocalEulerAngles({0, static_cast<float>(startAngle), 0});
   if (engine::Transform* road = endObstacleRoad.get()) road->setLocalEulerAngles({0, static_cast<float>(endAngle), 0});
 
-  obstacleSpawner = Korvane::SpawnerManager::Instance()->Spawn<ObstacleSpawner>(Korvane::SpawnerType::ObstacleSpawner);
-  if (ObstacleSpawner* g = obstacleSpawner.get()) {
-    if (engine::Transform* at = obstaclePosTrans.get()) {
-      g->transform()->setPosition(at->position());
-      g->transform()->setRotation(at->rotation());
-    }
-    g->Activate(this, speedRate, &GeneratorInterval, false);
-  }
+  StartGenerator(this);
 
   const float from = static_cast<float>(startAngle) + 180.0f;
   const float to = static_cast<float>(endAngle) + 180.0f;
@@ -147,13 +110,11 @@ Vector3 Roundabout::UpdateForward(float, const engine::Transform*) { return engi
 void Roundabout::OnCrash() {
   if (isCrash) return;
   isCrash = true;
-  if (ObstacleSpawner* g = obstacleSpawner.get()) g->OnCrash();
+  CrashGenerator();
 }
 
 void Roundabout::OnDeactivate() {
-  // Back to its pool with the floor: a new one is taken at the next placement.
-  if (ObstacleSpawner* g = obstacleSpawner.get()) g->Deactivate();
-  obstacleSpawner = nullptr;
+  StopGenerator();
   isCrash = false;
   BilliardsRoad::OnDeactivate();
 }
@@ -178,23 +139,13 @@ std::vector<MapObject*> Roundabout::GetObstaclesOnRoad() {
   return result;
 }
 
-ObstacleSpawner* Roundabout::Generator() const { return obstacleSpawner.get(); }
-
 void Roundabout::Reflect(engine::FieldVisitor& v) {
   BilliardsRoad::Reflect(v);
-  v.Field("radius", radius);
-  v.Field("sideRoadLength", sideRoadLength);
-  v.Field("startAngle", startAngle);
-  v.Field("endAngle", endAngle);
+  ReflectCircle(v);
   v.Field("startObstacleRoad", startObstacleRoad);
   v.Field("endObstacleRoad", endObstacleRoad);
   v.Field("startPlayerRoad", startPlayerRoad);
   v.Field("endPlayerRoad", endPlayerRoad);
-  v.Field("roundPart", roundPart);
-  v.Field("startObstacleTurnaroundPoint", startObstacleTurnaroundPoint);
-  v.Field("endObstacleTurnaroundPoint", endObstacleTurnaroundPoint);
-  v.Field("obstaclePosTrans", obstaclePosTrans);
-  v.Field("ringMaker", ringMaker);
   v.Field("islandMaker", islandMaker);
   v.Field("islandTree", islandTree);
 }

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "game/stage/billiards/BilliardsRoad.h"
-#include "game/stage/roundabout/ObstacleTurnaroundPoint.h"
+#include "game/stage/roundabout/RoundaboutCircle.h"
 
-class ObstacleSpawner;
 namespace Korvane {
 class FanMaker;
-class MeshMaker;
 }  // namespace Korvane
 
-class Roundabout : public engine::Script<Roundabout, BilliardsRoad> {
+class Roundabout : public engine::Script<Roundabout, BilliardsRoad>, public RoundaboutCircle {
  public:
   void Awake() override;
   void Place(const LevelTable::Floor& floorInfo) override;
@@ -33,41 +31,21 @@ class Roundabout : public engine::Script<Roundabout, BilliardsRoad> {
   /// The circle's point at `angle` degrees and `r` from its centre.
   engine::Vector3 GetRoundPoint(float angle, float r) const;
 
-  float Radius() const { return radius; }
-  int StartAngle() const { return startAngle; }
-  int EndAngle() const { return endAngle; }
   float SpeedRate() const { return speedRate; }
   engine::Vector3 Centre() const;
   /// The player's path round the circle.
   const std::vector<engine::Vector3>& WayPoints() const { return wayPoints; }
-  ObstacleSpawner* Generator() const;
-  ObstacleTurnaroundPoint* EntrySwitch() const { return startObstacleTurnaroundPoint.get(); }
   ObstacleTurnaroundPoint* ExitSwitch() const { return endObstacleTurnaroundPoint.get(); }
 
   void Reflect(engine::FieldVisitor& v) override;
 
  private:
   void BuildCircle();
-  float radius = 25.0f;
-  float sideRoadLength = 7.0f;
-  int startAngle = 0;
-  int endAngle = 0;
   engine::Ref<engine::Transform> startObstacleRoad;
   engine::Ref<engine::Transform> endObstacleRoad;
   engine::Ref<engine::Transform> startPlayerRoad;
   engine::Ref<engine::Transform> endPlayerRoad;
-  engine::Ref<engine::Transform> roundPart;
-  engine::Ref<ObstacleTurnaroundPoint> startObstacleTurnaroundPoint;
-  engine::Ref<ObstacleTurnaroundPoint> endObstacleTurnaroundPoint;
   std::vector<engine::Vector3> wayPoints;
-  engine::Ref<ObstacleSpawner> obstacleSpawner;
-  engine::Ref<engine::Transform> obstaclePosTrans;
-  engine::Ref<Korvane::MeshMaker> ringMaker;
   engine::Ref<Korvane::FanMaker> islandMaker;
   engine::Ref<engine::Transform> islandTree;
-  float speedRate = 1.0f;
-  bool circleBuilt = false;
-  // The authored angles: every placement adds the record's to these, not to the last placement's.
-  int baseStartAngle = 0;
-  int baseEndAngle = 0;
 };

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 from make_sprites import coverage, hex_color, rounded, rounded_box_distance, write_png  # noqa: E402
 from make_ads import arc, box, circle, paint, polygon, ring_shape, segment, subtract, union  # noqa: E402
+from stars import star_shape  # noqa: E402
 from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
 
 UI = os.path.join(HERE, "..", "..", "..", "assets", "UI")
@@ -121,19 +122,6 @@ def medal(size=128):
     star = star_shape(64, 84, 24, 10)
     return paint(size, [(ribbon_l, BLUE), (ribbon_r, hex_color("#2B6CB8")), (circle(64, 84, 40), GOLD_DARK),
                         (circle(64, 84, 33), GOLD), (star, WHITE)])
-
-
-def star_shape(cx, cy, r_out, r_in):
-    # Five convex kites about the centre make a star.
-    kites = []
-    for i in range(5):
-        a = math.radians(-90 + i * 72)
-        a_l, a_r = a - math.radians(36), a + math.radians(36)
-        kites.append(polygon([(cx + r_out * math.cos(a), cy + r_out * math.sin(a)),
-                              (cx + r_in * math.cos(a_r), cy + r_in * math.sin(a_r)),
-                              (cx, cy),
-                              (cx + r_in * math.cos(a_l), cy + r_in * math.sin(a_l))]))
-    return union(*kites)
 
 
 def podium(size=128):

@@ -13,7 +13,8 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 from make_sprites import hex_color, rounded, write_png  # noqa: E402
 from make_ads import box, circle, paint, ring_shape, segment, subtract, union  # noqa: E402
-from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
+from card_nodes import SLICED, fill_parent, fit, localized  # noqa: E402
+from template_nodes import centred, display_order_text as text, image, node  # noqa: E402
 
 UI = os.path.join(HERE, "..", "..", "..", "assets", "UI")
 SPRITES = os.path.join(UI, "Prop", "Sprites")
@@ -85,21 +86,7 @@ def sprites():
 
 # Templates. References inside a template are paths from its root.
 
-SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
 BACK = {"imageType": "Sliced", "border": [30, 30, 30, 30]}
-
-
-def fill_parent(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-inset, -inset))
-
-
-def localized(key):
-    return {"type": "LocalizedText", "languageID": key}
-
-
-def fit(smallest, largest):
-    return {"resizeTextForBestFit": True, "resizeTextMinSize": smallest, "resizeTextMaxSize": largest,
-            "horizontalOverflow": "Wrap"}
 
 
 # A hit area that is not drawn: its button keeps the image clear instead of tinting it white.

@@ -5,7 +5,6 @@ UIRate and AchievementToast. Laid out against the 1080 x 1920 portrait reference
 Run from anywhere: python3 tools/ui/services/make_services.py"""
 
 import json
-import math
 import os
 import sys
 
@@ -14,6 +13,8 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 from make_sprites import hex_color, rounded, write_png  # noqa: E402
 from make_ads import box, circle, paint, polygon, segment, subtract, union  # noqa: E402
+from card_nodes import SLICED, fill_parent, fit, localized  # noqa: E402
+from stars import star_shape  # noqa: E402
 from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
 
 UI = os.path.join(HERE, "..", "..", "..", "assets", "UI")
@@ -30,18 +31,6 @@ LEADERBOARD, NO_SCORES, SHARE_TITLE, COPY_LINK, SUBMIT, LATER = 3223, 3225, 3226
 
 
 # Sprites.
-
-def star_shape(cx, cy, r_out, r_in):
-    kites = []
-    for i in range(5):
-        a = math.radians(-90 + i * 72)
-        a_l, a_r = a - math.radians(36), a + math.radians(36)
-        kites.append(polygon([(cx + r_out * math.cos(a), cy + r_out * math.sin(a)),
-                              (cx + r_in * math.cos(a_r), cy + r_in * math.sin(a_r)),
-                              (cx, cy),
-                              (cx + r_in * math.cos(a_l), cy + r_in * math.sin(a_l))]))
-    return union(*kites)
-
 
 def star_lit(size=128):
     return paint(size, [(star_shape(64, 70, 60, 25), hex_color("#D9961A")), (star_shape(64, 66, 56, 23), WHITE)])
@@ -89,21 +78,7 @@ def sprites():
 
 # Templates. References are paths from the template's root.
 
-SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
 ROW = {"imageType": "Sliced", "border": [24, 24, 24, 24]}
-
-
-def fill_parent(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-inset, -inset))
-
-
-def localized(key):
-    return {"type": "LocalizedText", "languageID": key}
-
-
-def fit(smallest, largest):
-    return {"resizeTextForBestFit": True, "resizeTextMinSize": smallest, "resizeTextMaxSize": largest,
-            "horizontalOverflow": "Wrap"}
 
 
 def dim():

@@ -17,6 +17,7 @@ from make_sprites import hex_color, write_png  # noqa: E402
 from make_ads import box, circle, paint, polygon, ring_shape, segment, subtract, union  # noqa: E402
 import make_play  # noqa: E402
 import make_result  # noqa: E402
+from card_nodes import CARD, SLICED, fill_parent, fit, localized, press  # noqa: E402
 from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "..", "..", "assets")
@@ -147,61 +148,38 @@ def icon_video(size=128):
 
 # Templates.
 
-def stretch(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-inset, -inset))
-
-
-def localized(key):
-    return {"type": "LocalizedText", "languageID": key}
-
-
-def FIT(smallest, largest):
-    return {"resizeTextForBestFit": True, "resizeTextMinSize": smallest, "resizeTextMaxSize": largest,
-            "horizontalOverflow": "Wrap"}
-
-
-SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
-TILE = {"imageType": "Sliced", "border": [40, 40, 40, 40]}
-
-
-def press(**extra):
-    c = {"type": "Button", "pressScale": 0.94, "pressedColor": [0.86, 0.86, 0.86, 1]}
-    c.update(extra)
-    return c
-
-
 def button(name, pos, size, sprite, children, extra=None):
     return node(name, [centred(pos, size), image("UI/Sprites/" + sprite, raycast=True, **SLICED),
                        press(**(extra or {}))], children)
 
 
 def dim(alpha=0.62):
-    return [stretch(), image(color=[0.06, 0.08, 0.18, alpha], raycast=True)]
+    return [fill_parent(), image(color=[0.06, 0.08, 0.18, alpha], raycast=True)]
 
 
 def title(name, pos, key, value, size=56, color=NAVY, width=900):
-    return node(name, [centred(pos, (width, 84)), text(value, size, color, **FIT(32, size)), localized(key)])
+    return node(name, [centred(pos, (width, 84)), text(value, size, color, **fit(32, size)), localized(key)])
 
 
 def shop_item(name, pos, base, price_icon):
     """An offer card; the whole card is the button."""
     path = base + name + "/"
-    price_children = [node("Price", [centred((24 if price_icon else 0, 4), (180, 64)), text("0", 44, **FIT(26, 44))])]
+    price_children = [node("Price", [centred((24 if price_icon else 0, 4), (180, 64)), text("0", 44, **fit(26, 44))])]
     if price_icon:
         price_children.insert(0, node("Coin", [centred((-62, 4), (52, 52)), image(RESULT + "icon_coin")]))
-    return node(name, [centred(pos, (236, 300)), image(SPRITE + "tile", color=WHITE, raycast=True, **TILE),
+    return node(name, [centred(pos, (236, 300)), image(SPRITE + "tile", color=WHITE, raycast=True, **CARD),
                        press(targetGraphic=path.rstrip("/")),
                        {"type": "UIShopItem", "button": path.rstrip("/"), "iconImg": path + "Icon",
                         "numTxt": path + "Num", "priceTxt": path + "PriceTag/Price"}], [
         node("Icon", [centred((0, 70), (130, 130)), image(RESULT + "icon_coin")]),
-        node("Num", [centred((0, -20), (220, 60)), text("0", 46, NAVY, **FIT(28, 46))]),
+        node("Num", [centred((0, -20), (220, 60)), text("0", 46, NAVY, **fit(28, 46))]),
         node("PriceTag", [centred((0, -100), (212, 76)), image("UI/Sprites/button_green", **SLICED)], price_children),
     ])
 
 
 def chest_card(name, pos, chest_sprite, label_key, label):
-    return node(name, [centred(pos, (480, 470)), image(SPRITE + "tile", color=WHITE, **TILE)], [
-        node("Label", [centred((0, 190), (440, 64)), text(label, 46, NAVY, **FIT(28, 46)), localized(label_key)]),
+    return node(name, [centred(pos, (480, 470)), image(SPRITE + "tile", color=WHITE, **CARD)], [
+        node("Label", [centred((0, 190), (440, 64)), text(label, 46, NAVY, **fit(28, 46)), localized(label_key)]),
         node("Chest", [centred((0, 40), (250, 250)), image(SPRITE + chest_sprite)]),
     ])
 
@@ -210,26 +188,26 @@ def ui_shop():
     base = "Content/"
     normal = chest_card("NormalCard", (-260, 0), "chest_normal", NORMAL_BOX, "Normal chest")
     normal["children"] += [
-        node("Times", [centred((0, -98), (440, 50)), text("10 left today", 36, "#5A6485", **FIT(24, 36))]),
+        node("Times", [centred((0, -98), (440, 50)), text("10 left today", 36, "#5A6485", **fit(24, 36))]),
         button("NormalBox", (0, -172), (400, 110), "button_green", [
             node("Video", [centred((-130, 4), (76, 76)), image(RESULT + "icon_video")]),
-            node("Label", [centred((40, 6), (260, 90)), text("Open chest", 44, **FIT(26, 44)), localized(OPEN_CHEST)]),
+            node("Label", [centred((40, 6), (260, 90)), text("Open chest", 44, **fit(26, 44)), localized(OPEN_CHEST)]),
         ], {"disabledColor": [0.62, 0.66, 0.74, 1]}),
         node("LotteryTip", [centred((200, 200), (56, 56)), image("UI/Sprites/disc", color="#E5484D")]),
         node("Progress", [centred((0, -98), (360, 56)), image("UI/Sprites/white", color=[0.14, 0.19, 0.35, 0.85])], [
             node("Bar", [rect((0, 0.5), (0, 0.5), (0, 0.5), (12, 0), (44, 32)),
                          image("UI/Sprites/white", color=GOLD)]),
-            node("Text", [stretch(), text("60s", 36)]),
+            node("Text", [fill_parent(), text("60s", 36)]),
         ]),
     ]
     normal["children"][-1]["active"] = False
     luxury = chest_card("LuxuryCard", (260, 0), "chest_luxury", LUXURY_BOX, "Luxury chest")
     luxury["children"] += [
-        node("Open", [centred((0, -98), (440, 50)), text("Open with gold", 36, "#5A6485", **FIT(24, 36)),
+        node("Open", [centred((0, -98), (440, 50)), text("Open with gold", 36, "#5A6485", **fit(24, 36)),
                       localized(OPEN_LUXURY_BOX_FEE)]),
         button("LuxuryBox", (0, -172), (400, 110), "button_blue", [
             node("Coin", [centred((-80, 4), (70, 70)), image(RESULT + "icon_coin")]),
-            node("Fee", [centred((40, 6), (200, 90)), text("300", 52, **FIT(30, 52))]),
+            node("Fee", [centred((40, 6), (200, 90)), text("300", 52, **fit(30, 52))]),
         ]),
     ]
     packs = node("CoinPacks", [centred((0, 0), (1080, 300))],
@@ -239,7 +217,7 @@ def ui_shop():
     packs["components"][0]["anchoredPosition"] = [0, 25]
     golds["components"][0]["anchoredPosition"] = [0, -375]
     chests = node("Chests", [centred((0, 500), (1080, 470))], [normal, luxury])
-    content = node("Content", [stretch()], [
+    content = node("Content", [fill_parent()], [
         title("ChestTitle", (0, 775), TREASURE_CHEST, "Treasure chests"),
         chests,
         title("PackTitle", (0, 215), COIN_PACKS, "Coin packs"),
@@ -249,7 +227,7 @@ def ui_shop():
     ])
     chest_base = base + "Chests/"
     return node("UIShop", [
-        stretch(), image("UI/Sprites/white", color="#D6E9FF", raycast=True),
+        fill_parent(), image("UI/Sprites/white", color="#D6E9FF", raycast=True),
         {"type": "UIShopWindow", "coinPackRoot": base + "CoinPacks", "goldItemRoot": base + "GoldItems",
          "chestRoot": base + "Chests",
          "normalBoxBtn": chest_base + "NormalCard/NormalBox", "luxuryBoxBtn": chest_base + "LuxuryCard/LuxuryBox",
@@ -262,22 +240,22 @@ def ui_shop():
 
 def ui_open_box():
     prize = node("Prize", [centred((0, 250), (340, 340))], [
-        node("Icon", [stretch(), image(RESULT + "icon_coin")]),
+        node("Icon", [fill_parent(), image(RESULT + "icon_coin")]),
     ])
     return node("UIOpenBox", [
-        stretch(),
+        fill_parent(),
         {"type": "UIOpenBoxWindow", "backgroundBtn": "Background", "iconImg": "Prize/Icon", "nameTxt": "Name",
          "prizeTrans": "Prize", "lightTrans": "Light", "openSound": "Sound/reward"},
     ], [
-        node("Background", [stretch(), image(color=[0.06, 0.08, 0.18, 0.86], raycast=True),
+        node("Background", [fill_parent(), image(color=[0.06, 0.08, 0.18, 0.86], raycast=True),
                             press(pressScale=1, normalColor=[0.06, 0.08, 0.18, 0.86],
                                   pressedColor=[0.06, 0.08, 0.18, 0.86])]),
         node("Light", [centred((0, 120), (1300, 1300)), image(RESULT + "light_rays", color=[1.0, 0.84, 0.35, 0.7])]),
-        node("Title", [centred((0, 600), (1000, 120)), text("You got", 84, GOLD, **FIT(48, 84)), localized(YOU_GOT)]),
+        node("Title", [centred((0, 600), (1000, 120)), text("You got", 84, GOLD, **fit(48, 84)), localized(YOU_GOT)]),
         node("Chest", [centred((0, -190), (460, 460)), image(SPRITE + "chest_open")]),
         prize,
-        node("Name", [centred((0, -490), (1000, 110)), text("Gold x100", 72, **FIT(40, 72))]),
-        node("Hint", [centred((0, -640), (1000, 70)), text("Tap to continue", 42, "#C8D0E8", **FIT(28, 42)),
+        node("Name", [centred((0, -490), (1000, 110)), text("Gold x100", 72, **fit(40, 72))]),
+        node("Hint", [centred((0, -640), (1000, 70)), text("Tap to continue", 42, "#C8D0E8", **fit(28, 42)),
                       localized(TAP_TO_CONTINUE)]),
     ])
 
@@ -287,12 +265,12 @@ def award_item(i, pos):
     return node("Gift%d" % (i + 1), [centred(pos, (260, 260)),
                                      {"type": "UIMysteryAwardItem", "iconImg": path + "Icon", "numTxt": path + "Num",
                                       "highlight": path + "Highlight", "gotten": path + "Gotten"}], [
-        node("Tile", [stretch(), image(SPRITE + "tile", color="#EEF3FF", **TILE)]),
+        node("Tile", [fill_parent(), image(SPRITE + "tile", color="#EEF3FF", **CARD)]),
         node("Icon", [centred((0, 26), (140, 140)), image(RESULT + "icon_coin")]),
-        node("Num", [centred((0, -84), (240, 60)), text("x100", 44, NAVY, **FIT(26, 44))]),
+        node("Num", [centred((0, -84), (240, 60)), text("x100", 44, NAVY, **fit(26, 44))]),
         node("Highlight", [centred((0, 0), (290, 290)), image(SPRITE + "highlight")], active=False),
-        node("Gotten", [stretch()], [
-            node("Shade", [stretch(), image(SPRITE + "tile", color=[0.14, 0.19, 0.35, 0.55], **TILE)]),
+        node("Gotten", [fill_parent()], [
+            node("Shade", [fill_parent(), image(SPRITE + "tile", color=[0.14, 0.19, 0.35, 0.55], **CARD)]),
             node("Check", [centred((70, 70), (90, 90)), image(SPRITE + "check")]),
         ], active=False),
     ])
@@ -303,18 +281,18 @@ def ui_mystery_award():
     gifts = [award_item(r * 3 + c, (xs[c], ys[r])) for r in range(2) for c in range(3)]
     panel = node("Panel", [centred((0, 60), (980, 1120)), image("UI/Sprites/panel", **SLICED)], [
         node("Ribbon", [centred((0, 560), (620, 140)), image("UI/Sprites/button_blue", **SLICED)], [
-            node("Title", [stretch(20), text("Mystery prize", 64, **FIT(36, 64)), localized(LUCK_BOX)]),
+            node("Title", [fill_parent(20), text("Mystery prize", 64, **fit(36, 64)), localized(LUCK_BOX)]),
         ]),
         node("Board", [centred((0, 40), (920, 640))], gifts),
         button("FreeDraw", (0, -400), (700, 170), "button_green", [
-            node("Label", [stretch(20), text("Free draw", 64, **FIT(36, 64)), localized(FREE_LOTTERY)]),
+            node("Label", [fill_parent(20), text("Free draw", 64, **fit(36, 64)), localized(FREE_LOTTERY)]),
         ]),
         button("VideoDraw", (0, -400), (700, 170), "button_green", [
             node("Video", [centred((-240, 6), (100, 100)), image(RESULT + "icon_video")]),
-            node("Label", [centred((50, 8), (480, 130)), text("Once more", 60, **FIT(34, 60)), localized(AGAIN)]),
+            node("Label", [centred((50, 8), (480, 130)), text("Once more", 60, **fit(34, 60)), localized(AGAIN)]),
         ]),
         button("Close", (0, -400), (560, 150), "button_blue", [
-            node("Label", [stretch(20), text("Close", 58, **FIT(34, 58)), localized(CLOSED)]),
+            node("Label", [fill_parent(20), text("Close", 58, **fit(34, 58)), localized(CLOSED)]),
         ]),
         # A share pays a draw too, while the rewarded-share cool-down allows it; the window moves
         # the video button aside for it.
@@ -326,7 +304,7 @@ def ui_mystery_award():
         b["active"] = False
     skip = node("AwardSkip", [centred((0, -620), (520, 110)), image(color=[1, 1, 1, 0], raycast=True),
                               press(normalColor=[1, 1, 1, 0], pressedColor=[1, 1, 1, 0.1])], [
-        node("Label", [stretch(), text("No thanks", 46, "#E6EBF7", **FIT(28, 46)), localized(GIVE_UP_REWARD)]),
+        node("Label", [fill_parent(), text("No thanks", 46, "#E6EBF7", **fit(28, 46)), localized(GIVE_UP_REWARD)]),
     ])
     return node("UIMysteryAward", dim(0.7) + [{
         "type": "UIMysteryAwardWindow", "itemRoot": "Panel/Board", "freeDrawBtn": "Panel/FreeDraw",
@@ -342,21 +320,21 @@ def purchase_sheet():
         node("Handle", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -24), (140, 14)),
                         image("UI/Sprites/white", color=[0.14, 0.19, 0.35, 0.25])]),
         node("Heading", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -70), (960, 80)),
-                         text("Confirm purchase", 56, NAVY, **FIT(32, 56)), localized(PURCHASE_CONFIRM_TITLE)]),
+                         text("Confirm purchase", 56, NAVY, **fit(32, 56)), localized(PURCHASE_CONFIRM_TITLE)]),
         node("Icon", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -170), (150, 150)), image(RESULT + "icon_coin")]),
         node("Product", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -340), (960, 80)),
-                         text("1,000 gold", 60, NAVY, **FIT(32, 60))]),
+                         text("1,000 gold", 60, NAVY, **fit(32, 60))]),
         node("Price", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -420), (960, 70)), text("$0.99", 52, "#3B8BEB")]),
         node("Confirm", [rect((0.5, 0), (0.5, 0), (0.5, 0.5), (0, 250), (780, 150)),
                          image("UI/Sprites/button_green", raycast=True, **SLICED), press()], [
-            node("Label", [stretch(20), text("Buy", 60, **FIT(34, 60)), localized(PURCHASE_BUY)]),
+            node("Label", [fill_parent(20), text("Buy", 60, **fit(34, 60)), localized(PURCHASE_BUY)]),
         ]),
         node("Cancel", [rect((0.5, 0), (0.5, 0), (0.5, 0.5), (0, 90), (480, 120)),
                         image("UI/Sprites/button_blue", raycast=True, **SLICED), press()], [
-            node("Label", [stretch(16), text("Cancel", 48, **FIT(30, 48)), localized(CANCEL)]),
+            node("Label", [fill_parent(16), text("Cancel", 48, **fit(30, 48)), localized(CANCEL)]),
         ]),
         node("Status", [rect((0.5, 0), (0.5, 0), (0.5, 0.5), (0, 200), (960, 90)),
-                        text("Processing your purchase...", 46, "#5A6485", **FIT(28, 46))]),
+                        text("Processing your purchase...", 46, "#5A6485", **fit(28, 46))]),
     ])
     return node("PurchaseSheet", dim(0.55) + [{
         "type": "PurchaseSheet", "confirmBtn": "Sheet/Confirm", "cancelBtn": "Sheet/Cancel",

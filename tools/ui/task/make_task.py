@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 from make_sprites import hex_color, rounded, write_png  # noqa: E402
 from make_ads import box, circle, paint, polygon, ring_shape, segment, subtract, union  # noqa: E402
+from card_nodes import CARD, SLICED, fill_parent, fit, localized, press  # noqa: E402
 from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "..", "..", "assets")
@@ -141,29 +142,7 @@ def sprites():
 
 # Templates. References inside a template are paths from its root.
 
-def fill_parent(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-inset, -inset))
-
-
-def localized(language_id):
-    return {"type": "LocalizedText", "languageID": language_id}
-
-
-def fit(smallest, largest):
-    """Shrinks a text to one line of its rect instead of running over it."""
-    return {"resizeTextForBestFit": True, "resizeTextMinSize": smallest, "resizeTextMaxSize": largest,
-            "horizontalOverflow": "Wrap"}
-
-
-SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
-CARD = {"imageType": "Sliced", "border": [40, 40, 40, 40]}
 PILL = {"imageType": "Sliced", "border": [31, 31, 31, 31]}
-
-
-def button(**extra):
-    c = {"type": "Button", "pressScale": 0.94, "pressedColor": [0.86, 0.86, 0.86, 1]}
-    c.update(extra)
-    return c
 
 
 def row_layout(name, rtl, active):
@@ -189,7 +168,7 @@ def row_layout(name, rtl, active):
         node("Desc", [centred((m * -40, -38), (470, 64)), text("", 36, "#5A6485", near, **fit(22, 36))]),
         node("ReceiveBtn", [centred((m * 345, 0), (250, 132)),
                             image("UI/Sprites/button_green", raycast=True, **SLICED),
-                            button(disabledColor=[1, 1, 1, 1])], [
+                            press(disabledColor=[1, 1, 1, 1])], [
             node("Text", [centred((0, 6), (226, 100)), text("Claim", 44, **fit(26, 44))]),
         ]),
     ], active)
@@ -244,7 +223,7 @@ def record_layout(name, rtl, active):
 
 def ui_record():
     close = node("CloseBtn", [centred((0, -580), (460, 140)), image("UI/Sprites/button_blue", raycast=True, **SLICED),
-                              button()], [
+                              press()], [
         node("Label", [centred((0, 8), (400, 110)), text("Close", 56, **fit(32, 56)), localized(CLOSE)]),
     ])
     panel = node("Panel", [centred((0, 20), (920, 1440)), image("UI/Sprites/panel", **SLICED)], [
