@@ -1,17 +1,52 @@
 #include "game/stage/Spawner.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "engine/assets/Assets.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace Korvane {
+namespace {
+
+// Templates outlive scenes, so what a level needed from a pool sizes the same pool in the next one.
+std::unordered_map<const engine::GameObject*, size_t>& KnownSizes() {
+  static std::unordered_map<const engine::GameObject*, size_t> sizes;
+  return sizes;
+}
+
+}  // namespace
+
+size_t Spawner::KnownSize(const engine::GameObject* targetTemplate) {
+  auto it = KnownSizes().find(targetTemplate);
+  return it == KnownSizes().end() ? 0 : it->second;
+}
 
 void Spawner::Awake() {
   if (!templateObject && !templatePath.empty()) templateObject = engine::Assets::LoadTemplate(templatePath);
+  Reserve(KnownSize(templateObject));
+}
+
+void Spawner::OnDestroy() {
+  if (!templateObject) return;
+  size_t& known = KnownSizes()[templateObject];
+  known = std::max(known, spawnList.size());
 }
 
 void Spawner::Init(SpawnerType type, const engine::GameObject* targetTemplate) {
   spawnerType = type;
   templateObject = targetTemplate;
+  Reserve(KnownSize(templateObject));
+}
+
+void Spawner::Reserve(size_t count) {
+  if (!templateObject) return;
+  while (spawnList.size() < count) {
+    // Woken as a fresh instance is, then put back: its Start waits for the first hand-out.
+    engine::GameObject* made = engine::Object::Instantiate(templateObject, transform(), false);
+    made->SetActive(false);
+    spawnList.emplace_back(made->transform());
+  }
 }
 
 engine::Transform* Spawner::Pop() {

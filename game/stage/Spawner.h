@@ -13,6 +13,7 @@ namespace Korvane {
 class Spawner : public engine::Script<Spawner> {
  public:
   void Awake() override;
+  void OnDestroy() override;
 
   void Init(SpawnerType type, const engine::GameObject* targetTemplate);
   /// Later instances come from the new template; existing ones stay.
@@ -35,6 +36,10 @@ class Spawner : public engine::Script<Spawner> {
   SpawnerType GetSpawnerType() const { return spawnerType; }
   const engine::GameObject* Template() const { return templateObject; }
   size_t Count() const { return spawnList.size(); }
+  /// Makes inactive instances until the pool holds `count`, so that play hands out without cloning.
+  void Reserve(size_t count);
+  /// The most instances a pool of this template has held in an earlier scene (0 when none).
+  static size_t KnownSize(const engine::GameObject* targetTemplate);
 
   void Reflect(engine::FieldVisitor& v) override;
 
