@@ -39,13 +39,13 @@ std::shared_ptr<LevelTable> StageManager::SelectLevelTable(int level) const {
 
 void StageManager::CreateStage() {
   currentTable = SelectLevelTable(LevelManager::Instance()->CurrentLevel());
-  if (auto* pools = Korvane::SpawnerManager::Peek()) pools->PrepareKnownPools();
+  Korvane::SpawnerManager::Instance()->PrepareKnownPools();
   if (stageCreater) stageCreater->CreateStage(currentTable);
 }
 
 void StageManager::CreateStage(std::shared_ptr<LevelTable> lt) {
   currentTable = std::move(lt);
-  if (auto* pools = Korvane::SpawnerManager::Peek(); pools && currentTable) pools->PrepareKnownPools();
+  if (currentTable) Korvane::SpawnerManager::Instance()->PrepareKnownPools();
   if (currentTable && stageCreater) stageCreater->CreateStage(currentTable);
 }
 
