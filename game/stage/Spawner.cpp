@@ -19,7 +19,8 @@ std::unordered_map<const engine::GameObject*, size_t>& KnownSizes() {
 
 size_t Spawner::KnownSize(const engine::GameObject* targetTemplate) {
   auto it = KnownSizes().find(targetTemplate);
-  return it == KnownSizes().end() ? 0 : it->second;
+  // A quarter more than the busiest scene so far: later levels are busier.
+  return it == KnownSizes().end() ? 0 : it->second + (it->second + 3) / 4;
 }
 
 void Spawner::Awake() {

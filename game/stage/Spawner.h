@@ -38,7 +38,8 @@ class Spawner : public engine::Script<Spawner> {
   size_t Count() const { return spawnList.size(); }
   /// Makes inactive instances until the pool holds `count`, so that play hands out without cloning.
   void Reserve(size_t count);
-  /// The most instances a pool of this template has held in an earlier scene (0 when none).
+  /// What a pool of this template should hold from the start: the most an earlier scene held, and
+  /// some room over it (0 when no scene has made one).
   static size_t KnownSize(const engine::GameObject* targetTemplate);
 
   void Reflect(engine::FieldVisitor& v) override;
