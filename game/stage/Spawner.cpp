@@ -31,7 +31,7 @@ void Spawner::Awake() {
 void Spawner::OnDestroy() {
   if (!templateObject) return;
   size_t& known = KnownSizes()[templateObject];
-  known = std::max(known, spawnList.size());
+  known = std::max(known, mostActive);
 }
 
 void Spawner::Init(SpawnerType type, const engine::GameObject* targetTemplate) {
@@ -51,8 +51,11 @@ void Spawner::Reserve(size_t count) {
 }
 
 engine::Transform* Spawner::Pop() {
-  for (const auto& t : spawnList) {
+  for (size_t i = 0; i < spawnList.size(); ++i) {
+    const auto& t = spawnList[i];
     if (t && !t->gameObject()->activeSelf()) {
+      // The first free one is handed out, so every instance before it is in use.
+      mostActive = std::max(mostActive, i + 1);
       t->gameObject()->SetActive(true);
       return t.get();
     }
@@ -61,6 +64,7 @@ engine::Transform* Spawner::Pop() {
   engine::GameObject* made = engine::Object::Instantiate(templateObject, transform(), false);
   made->SetActive(true);
   spawnList.emplace_back(made->transform());
+  mostActive = std::max(mostActive, spawnList.size());
   return made->transform();
 }
 

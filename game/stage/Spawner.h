@@ -50,6 +50,8 @@ class Spawner : public engine::Script<Spawner> {
   /// A template asset path, for pools authored in a scene.
   std::string templatePath;
   std::vector<engine::Ref<engine::Transform>> spawnList;
+  /// The most instances in use at once; what the next scene's pool is sized from, not the reserve.
+  size_t mostActive = 0;
 };
 
 }  // namespace Korvane

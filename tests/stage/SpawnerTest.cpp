@@ -94,8 +94,19 @@ TEST_F(Pools, APoolMadeInALaterSceneStartsFilledToWhatTheLastOneHeld) {
   std::vector<Transform*> active;
   pool->GetCurrentActiveObjList(active);
   EXPECT_TRUE(active.empty()) << "filled pools wait inactive";
-  for (size_t i = 0; i < filled; ++i) ASSERT_NE(registry->Spawn(SpawnerType::Road), nullptr);
+  for (size_t i = 0; i < 5; ++i) ASSERT_NE(registry->Spawn(SpawnerType::Road), nullptr);
   EXPECT_EQ(pool->Count(), filled) << "the filled instances are handed out before any clone";
+
+  // Sized from what was in use, not from the reserve: scene after scene of the same play stays put.
+  for (int scene = 0; scene < 3; ++scene) {
+    engine::Object::DestroyImmediate(registry->gameObject());
+    registry = SpawnerManager::Instance();
+    registry->PrepareKnownPools();
+    pool = registry->GetSpawner(SpawnerType::Road);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->Count(), filled) << "scene " << scene;
+    for (int i = 0; i < 5; ++i) ASSERT_NE(registry->Spawn(SpawnerType::Road), nullptr);
+  }
 }
 
 TEST_F(Pools, PlacedSpawnsSetLocalPositionAndRotation) {
