@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/AllocationSites.h"
 #include "engine/physics/PhysicsAllocator.h"
 
 namespace {
@@ -11,6 +12,7 @@ std::atomic<uint64_t> allocations{0};
 
 void* Allocate(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  app::NoteAllocationSite(size);
   if (size == 0) size = 1;
   if (void* p = std::malloc(size)) return p;
   throw std::bad_alloc();
@@ -19,6 +21,7 @@ void* Allocate(std::size_t size) {
 // The blocks Bullet takes from the heap (those its recycling cannot serve) count as well.
 void* BulletAllocate(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  app::NoteAllocationSite(size);
   return std::malloc(size == 0 ? 1 : size);
 }
 void BulletFree(void* p) { std::free(p); }
@@ -29,11 +32,13 @@ void BulletFree(void* p) { std::free(p); }
 
 void* TryAllocate(std::size_t size) noexcept {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  app::NoteAllocationSite(size);
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  app::NoteAllocationSite(size);
   const std::size_t a = static_cast<std::size_t>(align);
   if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
   throw std::bad_alloc();

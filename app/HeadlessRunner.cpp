@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AllocationCount.h"
+#include "app/AllocationSites.h"
 #include "app/Presentation.h"
 #include "app/RunReport.h"
 #include "app/Session.h"
@@ -39,7 +40,9 @@ int RunHeadless(const Options& options) {
       const uint64_t allocationsBefore = AllocationCount();
       if (!QueueScreenshots(world, options, engine::Time::frameCount() + 1, display)) status = 1;
       auto start = Clock::now();
+      TallyAllocationSites(playing);
       world.Frame(kFrameTime);
+      TallyAllocationSites(false);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
@@ -52,6 +55,7 @@ int RunHeadless(const Options& options) {
     CopyDrawStats(world.system<engine::RenderSystem>(), stats);
     const std::string report = options.report ? BuildReport(stats, world) : std::string();
     EndSession(world);
+    PrintAllocationSites();
     if (options.report) std::printf("%s\n", report.c_str());
   }
   return status;

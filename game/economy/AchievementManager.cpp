@@ -186,6 +186,14 @@ std::vector<GarageRewardData> AchievementManager::GetGarageRewardList() const {
   return claimable;
 }
 
+int AchievementManager::ClaimableRewardCount() const {
+  const int trophies = GetTotalTrophyCount();
+  int ready = 0;
+  for (const auto& item : Config().GarageReward().All())
+    if (!HasReceived(item->Id()) && item->AddCup() <= trophies) ++ready;
+  return ready;
+}
+
 bool AchievementManager::HasClaimableReward() const {
   int trophies = GetTotalTrophyCount();
   for (const auto& item : Config().GarageReward().All())

@@ -36,6 +36,8 @@ class AchievementManager : public Korvane::SingletonMono<AchievementManager> {
 
   /// Every garage reward, those claimable now first.
   std::vector<GarageRewardData> GetGarageRewardList() const;
+  /// How many garage rewards could be claimed now, without building the list.
+  int ClaimableRewardCount() const;
   /// A reward not claimed whose trophies are reached.
   bool HasClaimableReward() const;
   bool HasReceived(int rewardID) const;

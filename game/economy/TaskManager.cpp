@@ -146,6 +146,16 @@ bool TaskManager::HasCompleted(int taskID) const {
   return std::find(completedTasks.begin(), completedTasks.end(), taskID) != completedTasks.end();
 }
 
+int TaskManager::ReceivableTaskCount() const {
+  int ready = 0;
+  for (const auto& item : TaskTable().All()) {
+    if (HasCompleted(item->Id())) continue;
+    if (item->PrevTaskId() > 0 && !HasCompleted(item->PrevTaskId())) continue;
+    if (GetTaskValue(static_cast<TaskType>(item->Type())) >= item->Value()) ++ready;
+  }
+  return ready;
+}
+
 std::vector<TaskData> TaskManager::GetTaskList() const {
   std::vector<TaskData> ready;
   std::vector<TaskData> open;

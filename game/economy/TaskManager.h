@@ -37,6 +37,8 @@ class TaskManager : public Korvane::SingletonMono<TaskManager> {
   bool HasCompleted(int taskID) const;
   /// The open tasks in table order, those ready to claim first.
   std::vector<TaskData> GetTaskList() const;
+  /// How many rows of GetTaskList could be received now, without building the list.
+  int ReceivableTaskCount() const;
   /// Claims a finished task and pays its reward; false, changing nothing, when it cannot be claimed.
   bool GetReward(int taskID);
 

@@ -78,6 +78,12 @@ std::string Enc::EncryptString(std::string_view sourceString, std::string_view /
   return engine::crypto::Base64Encode(rijndael.Encrypt(sourceString));
 }
 
+const std::string& Enc::StoredKey(std::string_view key) const {
+  auto it = storedKeys.find(key);
+  if (it == storedKeys.end()) it = storedKeys.emplace(std::string(key), EncryptString(key)).first;
+  return it->second;
+}
+
 std::optional<std::string> Enc::TryDecryptString(std::string_view sourceString) const {
   auto bytes = engine::crypto::Base64Decode(sourceString);
   if (!bytes) return std::nullopt;

@@ -8,6 +8,8 @@
 // a value copied onto another key, or altered, no longer opens. Sealed texts are "2:" + Base64;
 // the colon never occurs in the older CBC-only values, which still decrypt.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@ class Enc {
 
   /// UTF-8 text -> AES -> Base64. The second argument is not used.
   std::string EncryptString(std::string_view sourceString, std::string_view salt = {}) const;
+  /// EncryptString of a store key, remembered: the game writes the same few keys all through play.
+  const std::string& StoredKey(std::string_view key) const;
   /// Base64 -> AES -> text; empty when the text is not Base64 or does not decrypt.
   std::string DecryptString(std::string_view sourceString) const;
   /// Like DecryptString, with none for a text that is not ours (bad Base64, padding or UTF-8).
@@ -43,6 +47,7 @@ class Enc {
   std::string salt;
   engine::crypto::Aes256Cbc rijndael;
   engine::crypto::Aes256Gcm sealer;
+  mutable std::map<std::string, std::string, std::less<>> storedKeys;
 };
 
 }  // namespace Tessaly

@@ -135,7 +135,7 @@ std::optional<float> PlayerPrefsManager::ParseFloat(std::string_view text) {
 }
 
 std::string PlayerPrefsManager::LoadEncryptedString(std::string_view key, std::string_view defaultValue) {
-  auto plain = ReadStored(enc().EncryptString(key));
+  auto plain = ReadStored(enc().StoredKey(key));
   return plain ? *plain : std::string(defaultValue);
 }
 
@@ -155,7 +155,7 @@ bool PlayerPrefsManager::LoadEncryptedBool(std::string_view key, bool defaultVal
 
 void PlayerPrefsManager::SetEncryptedString(std::string_view key, std::string_view value) {
   auto& e = enc();
-  std::string platformKey = e.EncryptString(key);
+  const std::string& platformKey = e.StoredKey(key);
   Reported().erase(platformKey);
   engine::PlayerPrefs::store().SetString(platformKey, e.SealValue(value, platformKey));
 }
@@ -205,7 +205,7 @@ bool PlayerPrefsManager::LoadAndSaveEncryptedBool(std::string_view key, bool def
 }
 
 std::string PlayerPrefsManager::LoadAndSaveEncryptedString(std::string_view key, std::string_view defaultValue) {
-  auto stored = ReadStored(enc().EncryptString(key));
+  auto stored = ReadStored(enc().StoredKey(key));
   std::string value = stored && !stored->empty() ? *stored : std::string(defaultValue);
   if (!value.empty()) SaveEncryptedString(key, value);
   return value;
@@ -214,11 +214,11 @@ std::string PlayerPrefsManager::LoadAndSaveEncryptedString(std::string_view key,
 void PlayerPrefsManager::Save() { MarkModified(); }
 
 void PlayerPrefsManager::DeleteEncryptedKey(std::string_view key) {
-  engine::PlayerPrefs::store().DeleteKey(enc().EncryptString(key));
+  engine::PlayerPrefs::store().DeleteKey(enc().StoredKey(key));
 }
 
 bool PlayerPrefsManager::HasEncryptedKey(std::string_view key) {
-  std::string platformKey = enc().EncryptString(key);
+  const std::string& platformKey = enc().StoredKey(key);
   auto& store = engine::PlayerPrefs::store();
   if (!store.HasKey(platformKey)) return false;
   // An unreadable entry counts as absent; an empty one cannot be told from it.
@@ -229,7 +229,7 @@ bool PlayerPrefsManager::HasEncryptedKey(std::string_view key) {
 void PlayerPrefsManager::DeleteAll() { engine::PlayerPrefs::store().DeleteAll(); }
 
 std::optional<int64_t> PlayerPrefsManager::EntryPosition(std::string_view key) {
-  return engine::PlayerPrefs::store().Position(enc().EncryptString(key));
+  return engine::PlayerPrefs::store().Position(enc().StoredKey(key));
 }
 
 void PlayerPrefsManager::MarkModified() {

@@ -13,6 +13,7 @@ namespace Korvane {
 class Spawner : public engine::Script<Spawner> {
  public:
   void Awake() override;
+  void OnDestroy() override;
 
   void Init(SpawnerType type, const engine::GameObject* targetTemplate);
   /// Later instances come from the new template; existing ones stay.
@@ -35,6 +36,11 @@ class Spawner : public engine::Script<Spawner> {
   SpawnerType GetSpawnerType() const { return spawnerType; }
   const engine::GameObject* Template() const { return templateObject; }
   size_t Count() const { return spawnList.size(); }
+  /// Makes inactive instances until the pool holds `count`, so that play hands out without cloning.
+  void Reserve(size_t count);
+  /// What a pool of this template should hold from the start: the most an earlier scene held, and
+  /// some room over it (0 when no scene has made one).
+  static size_t KnownSize(const engine::GameObject* targetTemplate);
 
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -44,6 +50,8 @@ class Spawner : public engine::Script<Spawner> {
   /// A template asset path, for pools authored in a scene.
   std::string templatePath;
   std::vector<engine::Ref<engine::Transform>> spawnList;
+  /// The most instances in use at once; what the next scene's pool is sized from, not the reserve.
+  size_t mostActive = 0;
 };
 
 }  // namespace Korvane

@@ -9,6 +9,20 @@
 #include "game/stage/MapObject.h"
 
 namespace Korvane {
+namespace {
+
+// The kinds an earlier scene made pools of, in the order they were first made.
+std::vector<SpawnerType>& KnownKinds() {
+  static std::vector<SpawnerType> kinds;
+  return kinds;
+}
+
+}  // namespace
+
+void SpawnerManager::PrepareKnownPools() {
+  for (SpawnerType type : KnownKinds())
+    if (!GetSpawner(type)) CreateSpawner(type);
+}
 
 void SpawnerManager::Awake() {
   SingletonMono::Awake();
@@ -58,6 +72,7 @@ bool SpawnerManager::CreateSpawner(SpawnerType type) {
   auto* spawner = go->AddComponent<Spawner>();
   spawner->Init(type, templateObject);
   spawnerDict[static_cast<int>(type)] = spawner;
+  if (std::find(KnownKinds().begin(), KnownKinds().end(), type) == KnownKinds().end()) KnownKinds().push_back(type);
   return true;
 }
 

@@ -30,6 +30,8 @@ class SpawnerManager : public SingletonMono<SpawnerManager> {
   bool CreateSpawner(SpawnerType type);
   /// Registers the pools already present on this object and its active children.
   void SortOrder();
+  /// Makes now, filled, every pool an earlier scene made, so that the level's play clones nothing.
+  void PrepareKnownPools();
 
   Spawner* GetSpawner(SpawnerType type) const;
   const std::shared_ptr<SpawnerTable>& Table() const { return table; }

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/stage/LevelManager.h"
+#include "game/stage/SpawnerManager.h"
 #include "game/stage/StageCreater.h"
 
 void StageManager::Awake() {
@@ -38,11 +39,13 @@ std::shared_ptr<LevelTable> StageManager::SelectLevelTable(int level) const {
 
 void StageManager::CreateStage() {
   currentTable = SelectLevelTable(LevelManager::Instance()->CurrentLevel());
+  Korvane::SpawnerManager::Instance()->PrepareKnownPools();
   if (stageCreater) stageCreater->CreateStage(currentTable);
 }
 
 void StageManager::CreateStage(std::shared_ptr<LevelTable> lt) {
   currentTable = std::move(lt);
+  if (currentTable) Korvane::SpawnerManager::Instance()->PrepareKnownPools();
   if (currentTable && stageCreater) stageCreater->CreateStage(currentTable);
 }
 

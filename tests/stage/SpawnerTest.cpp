@@ -75,6 +75,40 @@ TEST_F(Pools, InstancesAreReusedOnlyOnceInactive) {
   EXPECT_EQ(pool->transform()->childCount(), 0);
 }
 
+// A level reloads into a fresh scene; the pools it needed come back filled when the next stage is
+// built, so play hands out instead of cloning.
+TEST_F(Pools, APoolMadeInALaterSceneStartsFilledToWhatTheLastOneHeld) {
+  auto* registry = SpawnerManager::Instance();
+  for (int i = 0; i < 5; ++i) ASSERT_NE(registry->Spawn(SpawnerType::Road), nullptr);
+  const engine::GameObject* tmpl = registry->GetSpawner(SpawnerType::Road)->Template();
+  engine::Object::DestroyImmediate(registry->gameObject());
+
+  registry = SpawnerManager::Instance();
+  ASSERT_EQ(registry->GetSpawner(SpawnerType::Road), nullptr);
+  registry->PrepareKnownPools();
+  Spawner* pool = registry->GetSpawner(SpawnerType::Road);
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->Template(), tmpl);
+  const size_t filled = pool->Count();
+  EXPECT_GE(filled, 5u);
+  std::vector<Transform*> active;
+  pool->GetCurrentActiveObjList(active);
+  EXPECT_TRUE(active.empty()) << "filled pools wait inactive";
+  for (size_t i = 0; i < 5; ++i) ASSERT_NE(registry->Spawn(SpawnerType::Road), nullptr);
+  EXPECT_EQ(pool->Count(), filled) << "the filled instances are handed out before any clone";
+
+  // Sized from what was in use, not from the reserve: scene after scene of the same play stays put.
+  for (int scene = 0; scene < 3; ++scene) {
+    engine::Object::DestroyImmediate(registry->gameObject());
+    registry = SpawnerManager::Instance();
+    registry->PrepareKnownPools();
+    pool = registry->GetSpawner(SpawnerType::Road);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->Count(), filled) << "scene " << scene;
+    for (int i = 0; i < 5; ++i) ASSERT_NE(registry->Spawn(SpawnerType::Road), nullptr);
+  }
+}
+
 TEST_F(Pools, PlacedSpawnsSetLocalPositionAndRotation) {
   auto* pool = engine::GameObject::Create("pool")->AddComponent<Spawner>();
   pool->Init(SpawnerType::Coin, engine::Assets::LoadTemplate("Pool/Bare"));

@@ -155,20 +155,10 @@ void UIMainWindow::SetBadge(engine::ui::Text* text, int count) {
   if (count > 0) text->setText(std::to_string(count));
 }
 
-void UIMainWindow::UpdateTaskTip() {
-  int ready = 0;
-  for (const TaskData& task : TaskManager::Instance()->GetTaskList())
-    if (task.state() == TaskData::State::Receivable) ++ready;
-  SetBadge(taskTipTxt.get(), ready);
-}
+void UIMainWindow::UpdateTaskTip() { SetBadge(taskTipTxt.get(), TaskManager::Instance()->ReceivableTaskCount()); }
 
 void UIMainWindow::UpdateGarageTip() {
-  AchievementManager* achievements = AchievementManager::Instance();
-  const int trophies = achievements->GetTotalTrophyCount();
-  int ready = 0;
-  for (const GarageRewardData& reward : achievements->GetGarageRewardList())
-    if (!reward.isCompleted && reward.configItem && reward.configItem->AddCup() <= trophies) ++ready;
-  SetBadge(garageTipTxt.get(), ready);
+  SetBadge(garageTipTxt.get(), AchievementManager::Instance()->ClaimableRewardCount());
 }
 
 void UIMainWindow::UpdateShopTip() {
