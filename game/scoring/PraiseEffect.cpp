@@ -32,6 +32,12 @@ void PraiseEffect::HidePhrase() {
 
 void PraiseEffect::PlayEffect(const engine::Vector3& position) {
   transform()->setPosition(position);
+  // The pooled effect is made before any car drives, so it looks for the car it praises here.
+  if (targetTracker && !targetTracker->Target())
+    if (engine::GameObject* car = engine::GameObject::Find("Player")) {
+      targetTracker->UpdateTarget(car->transform());
+      targetTracker->UpdateBasePos(kFollowOffset);
+    }
   if (targetTracker) targetTracker->UpdateIsTrack(true);
 
   StopCoroutine(particleAct);

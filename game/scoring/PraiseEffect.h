@@ -25,6 +25,9 @@ class PraiseEffect : public engine::Script<PraiseEffect> {
   static constexpr float kFadeSeconds = 0.6f;
   static constexpr float kRiseSeconds = 0.3f;
   static constexpr float kVolume = 0.6f;
+  /// Where the phrase rides while it follows the car: ahead of it and up, clear of the car and of
+  /// the hints below it.
+  static constexpr engine::Vector3 kFollowOffset{0.0f, 1.5f, 3.5f};
 
   engine::Ref<Korvane::TargetTracker> targetTracker;
   engine::Ref<Korvane::BaseTextParts> phraseText;

@@ -63,6 +63,20 @@ TEST_F(Praise, PopsUpFacingTheCameraFollowsTheCarAndFadesAway) {
   EXPECT_FALSE(effect->billboard->IsBillboard());
 }
 
+// The pooled effect is made with no car to follow; it finds the playing car and rides ahead of it.
+TEST_F(Praise, WithoutATargetItFindsThePlayersCarAndRidesAheadOfIt) {
+  effect->targetTracker->UpdateTarget(nullptr);
+  engine::Transform* player = engine::GameObject::Create("Player")->transform();
+  player->setPosition({2.0f, 0.0f, 30.0f});
+  effect->PlayEffect({2.0f, 0.0f, 34.0f});
+  EXPECT_EQ(effect->targetTracker->Target(), player);
+  Frames(40);
+  const engine::Vector3 at = effect->transform()->position() - player->position();
+  EXPECT_NEAR(at.y, PraiseEffect::kFollowOffset.y, 0.05f);
+  EXPECT_NEAR(at.z, PraiseEffect::kFollowOffset.z, 0.05f);
+  EXPECT_GT(at.y, 1.0f) << "clear of the car's roof";
+}
+
 TEST_F(Praise, EndsWhenItsParticlesHaveFinished) {
   effect->PlayEffect({0.0f, 0.0f, 0.0f});
   Frames(2);

@@ -421,7 +421,7 @@ def hold_gauge():
 
 
 def operation_viewer():
-    """The press-and-lift hint of a run's first seconds, low on the screen below the car."""
+    """The press-and-lift hint of a run's first seconds, below the car and above the advert banner."""
     def phrase(name, value, y, language_id):
         return node(name, [centred((0, y), (760, 80)), text(value, 54), localized(language_id),
                            {"type": "TextParts"}])
@@ -430,8 +430,8 @@ def operation_viewer():
         node("Circle", [centred((0, 230), (170, 170)), image(SPRITE + "ring", color=[1, 1, 1, 0.9]),
                         {"type": "ImageParts"}]),
         node("Finger", [centred((26, 190), (170, 170)), image(SPRITE + "finger"), {"type": "ImageParts"}]),
-        phrase("TapAndHoldText", "Hold to drive", 60, HOLD_TO_DRIVE),
-        phrase("ReleaseText", "Release to stop", -20, RELEASE_TO_STOP),
+        phrase("TapAndHoldText", "Hold to drive", 105, HOLD_TO_DRIVE),
+        phrase("ReleaseText", "Release to stop", 35, RELEASE_TO_STOP),
     ], active=False)
 
 
