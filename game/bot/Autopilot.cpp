@@ -151,10 +151,8 @@ bool Autopilot::HandleAward() {
 }
 
 bool Autopilot::HandleProps() {
-  UIPropWindow* window = nullptr;
-  for (UIPropWindow* w : ScreenReader::OnCanvases<UIPropWindow>()) window = w;
-  UIGuideWindow* guide = nullptr;
-  for (UIGuideWindow* g : ScreenReader::OnCanvases<UIGuideWindow>()) guide = g;
+  UIPropWindow* window = ScreenReader::ShownWindow<UIPropWindow>();
+  UIGuideWindow* guide = ScreenReader::ShownWindow<UIGuideWindow>();
   if (!window && !guide) return false;
   if (fingerDown_) SetFinger(false, DrivePoint());
   const int frame = engine::Time::frameCount();

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/UIManager.h"
 
 namespace bot {
 
@@ -22,6 +23,11 @@ class ScreenReader {
   /// Every shown component of type T on a canvas; the rest of the world is not looked at.
   template <class T>
   static std::vector<T*> OnCanvases();
+
+  /// The last shown window of type T on the window stacks. Windows are few, where a walk over the
+  /// canvases visits the whole interface, so this can be asked every frame.
+  template <class T>
+  static T* ShownWindow();
 
   /// The centre of a UI element in screen pixels, if it sits on a canvas.
   static std::optional<engine::Vector2> ScreenCenter(const engine::GameObject* element);
@@ -44,6 +50,17 @@ std::vector<T*> ScreenReader::OnCanvases() {
     root->GetComponentsInChildren<T>(out);
   }
   return out;
+}
+
+template <class T>
+T* ScreenReader::ShownWindow() {
+  UIManager* ui = UIManager::Peek();
+  if (!ui) return nullptr;
+  T* last = nullptr;
+  for (const auto* stack : {&ui->windows(), &ui->topWindows()})
+    for (const engine::Ref<UIWindow>& w : *stack)
+      if (T* t = dynamic_cast<T*>(w.get()); t && t->gameObject()->activeInHierarchy()) last = t;
+  return last;
 }
 
 }  // namespace bot
