@@ -72,16 +72,21 @@ def on_screen(point, car):
     return abs(up) <= depth * t and abs(dx) <= depth * t * ASPECT
 
 
-def fastest_safe_rate(kind_speed=FASTEST_KIND):
-    """The highest traffic speed rate a straight street may have and keep the sight rule."""
+def highest_rate(seen, kind_speed=FASTEST_KIND):
+    """The highest traffic speed rate in 0.1-3.0 whose vehicles `seen(speed)` still passes."""
     lo, hi = 0.1, 3.0
     for _ in range(40):
         mid = (lo + hi) / 2
-        if street_seen(kind_speed * mid):
+        if seen(kind_speed * mid):
             lo = mid
         else:
             hi = mid
     return lo
+
+
+def fastest_safe_rate(kind_speed=FASTEST_KIND):
+    """The highest traffic speed rate a straight street may have and keep the sight rule."""
+    return highest_rate(street_seen, kind_speed)
 
 
 def street_seen(vehicle_speed, heading_deg=0.0):
@@ -171,14 +176,7 @@ def circle_seen(vehicle_speed, radius=CIRCLE_RADIUS):
 
 def fastest_circle_rate(kind_speed=FASTEST_KIND):
     """The highest traffic speed rate a traffic circle may have and keep the circle rule."""
-    lo, hi = 0.1, 3.0
-    for _ in range(40):
-        mid = (lo + hi) / 2
-        if circle_seen(kind_speed * mid):
-            lo = mid
-        else:
-            hi = mid
-    return lo
+    return highest_rate(circle_seen, kind_speed)
 
 
 def train_warning_lead():

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "ads"))
 from make_sprites import coverage, hex_color, rounded, rounded_box_distance, write_png  # noqa: E402
 from make_ads import box, circle, paint, polygon, ring_shape, segment, subtract, union  # noqa: E402
 from template_nodes import centred, display_order_text as text, image, node, rect  # noqa: E402
+from card_nodes import SLICED, fit as FIT, localized  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "..", "..", "assets")
 UI = os.path.join(ASSETS, "UI")
@@ -133,17 +134,6 @@ def stretch(inset=0, pos=(0, 0)):
     return rect((0, 0), (1, 1), (0.5, 0.5), pos, (-inset, -inset))
 
 
-def localized(key):
-    return {"type": "LocalizedText", "languageID": key}
-
-
-def FIT(smallest, largest):
-    """Shrinks a text to its rect (up to two lines) instead of running over it."""
-    return {"resizeTextForBestFit": True, "resizeTextMinSize": smallest, "resizeTextMaxSize": largest,
-            "horizontalOverflow": "Wrap"}
-
-
-SLICED = {"imageType": "Sliced", "border": [48, 48, 48, 48]}
 PILL = {"imageType": "Sliced", "border": [32, 32, 32, 32]}
 
 
