@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -53,8 +54,11 @@ std::atomic<bool>& Stopping() {
   return stopping;
 }
 
-/// `cancel` is checked between blocks; a cancelled decode gives no clip.
-Decoded Decode(const std::filesystem::path& file, const std::atomic<bool>* cancel = nullptr) {
+/// `cancel` is checked between blocks; a cancelled decode gives no clip. `aside` decodes in small
+/// blocks and sleeps after each: an idle-priority thread that got the CPU keeps it for a whole
+/// scheduler slice (milliseconds, a yield does not hand it back), which on one core is a frame's
+/// budget taken from the game; a sleeping one leaves the game the core until the next block.
+Decoded Decode(const std::filesystem::path& file, const std::atomic<bool>* cancel = nullptr, bool aside = false) {
   Decoded out{file, nullptr, {}};
   const std::string name = file.lexically_normal().string();
   SF_INFO info{};
@@ -70,15 +74,16 @@ Decoded Decode(const std::filesystem::path& file, const std::atomic<bool>* cance
     return out;
   }
   std::vector<float> floats(static_cast<size_t>(info.frames) * info.channels);
-  constexpr sf_count_t kBlock = 8192;
+  const sf_count_t block = aside ? 2048 : 8192;  // 2048 frames: about 0.05 ms of decoding
   sf_count_t got = 0;
   while (got < info.frames) {
+    if (aside) std::this_thread::sleep_for(std::chrono::microseconds(100));
     if (cancel && cancel->load(std::memory_order_relaxed)) {
       sf_close(sf);
       out.error = "audio: " + name + ": decode cancelled";
       return out;
     }
-    const sf_count_t n = sf_readf_float(sf, floats.data() + got * info.channels, std::min(kBlock, info.frames - got));
+    const sf_count_t n = sf_readf_float(sf, floats.data() + got * info.channels, std::min(block, info.frames - got));
     if (n <= 0) break;
     got += n;
   }
@@ -200,7 +205,13 @@ void AudioClip::Preload(const std::vector<std::string>& assetPaths) {
     std::vector<std::thread> threads;
     ~Workers() {
       Stopping() = true;
-      for (std::thread& t : threads) t.join();
+      for (std::thread& t : threads) {
+        // Normal priority again: on a busy core an idle-priority thread would wait behind every
+        // other process before it saw the stop.
+        sched_param normal{};
+        pthread_setschedparam(t.native_handle(), SCHED_OTHER, &normal);
+        t.join();
+      }
     }
   } workers;
   workers.threads.emplace_back([jobs = std::move(jobs)] {
@@ -210,7 +221,7 @@ void AudioClip::Preload(const std::vector<std::string>& assetPaths) {
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
     for (const auto& job : jobs) {
       if (Stopping()) break;
-      if (!job->claimed.exchange(true)) job->done.set_value(Decode(job->file, &Stopping()));
+      if (!job->claimed.exchange(true)) job->done.set_value(Decode(job->file, &Stopping(), true));
     }
   });
 }

@@ -84,13 +84,14 @@ void SoundManager::OnAwake() {
 }
 
 void SoundManager::PreloadClips() {
-  // Every effect and every track the game ships, decoded aside while the title shows: a first
-  // coin or a first run's music would otherwise wait for its decode in the middle of a frame.
+  // Every effect and every track the game ships, decoded before play: a first coin or a first
+  // run's music would otherwise wait for its decode in the middle of a frame. The effects are
+  // decoded here, while the scene is built: on a busy single core the idle-priority worker may
+  // not get to them before the first coin. The tracks, long ones, are decoded aside.
   // Decoded clips are kept for the process, so the folders are listed once, not on every reload.
   static std::filesystem::path listed;
   if (listed == engine::Paths::AssetsDir()) return;
   listed = engine::Paths::AssetsDir();
-  // Effects first: they are short and wanted in play, where a decode on the spot would show.
   std::vector<std::string> paths;
   for (const char* folder : {"Sound", "Bgm"}) {
     const size_t begin = paths.size();
@@ -102,7 +103,15 @@ void SoundManager::PreloadClips() {
     }
     std::sort(paths.begin() + static_cast<std::ptrdiff_t>(begin), paths.end());
   }
-  engine::AudioClip::Preload(paths);
+  std::vector<std::string> tracks;
+  for (std::string& path : paths) {
+    if (path.starts_with("Bgm/")) {
+      tracks.push_back(std::move(path));
+    } else {
+      engine::AudioClip::Load(path);
+    }
+  }
+  engine::AudioClip::Preload(tracks);
 }
 
 // ---- Music ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/RemoteConfigService.h"
 #include "game/config/RemoteConfig.h"
+#include "game/economy/PropManager.h"
 #include "game/stage/StageManager.h"
 #include "game/core/flow/StageScoreManager.h"
 #include "game/player/PlayerHooks.h"
@@ -41,6 +42,15 @@ TEST_F(FlowTest, StartGameSpendsOilOnlyWhenThereIsEnough) {
     }
     PlayerPrefsManager::DeleteAll();
   }
+}
+
+TEST_F(FlowTest, TheTipLineAndThePropKeeperAreReadyBeforeTheRunStarts) {
+  StartScene(4);
+  // Made at their first use, they would cost a search of the whole scene in the middle of play.
+  ASSERT_NE(UITip::Peek(), nullptr);
+  EXPECT_NE(UITip::Peek()->tipText(), nullptr);
+  EXPECT_FALSE(UITip::Peek()->tipObject()->activeSelf()) << "made hidden";
+  EXPECT_NE(PropManager::Peek(), nullptr);
 }
 
 TEST_F(FlowTest, RepeatedCrashedStartsSpendTwoEachUntilRefused) {

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Paths.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/gameaudio/SoundFixture.h"
+#include "tests/storage/TempDir.h"
 
 using namespace Korvane;
 using gameaudio_test::Rms;
@@ -199,6 +203,34 @@ TEST_F(SoundManagerTest, PlayingAnEffectAssetMixesRealSamples) {
   for (float s : heard) peak = std::max(peak, std::fabs(s));
   EXPECT_GT(peak, 0.3f);
   EXPECT_LT(peak, 1.0f);
+}
+
+TEST_F(SoundManagerTest, EffectsAreDecodedWhenTheManagerWakesSoPlayReadsNoFile) {
+  const std::filesystem::path shipped = engine::Paths::AssetsDir();
+  storage_testing::TempDir assets;
+  std::filesystem::create_directories(assets.path() / "Sound");
+  for (const std::string name : {"coin.ogg", "goal.ogg"})
+    std::filesystem::copy_file(shipped / "Sound" / name, assets.path() / "Sound" / name);
+  engine::Paths::SetAssetsDir(assets.path());
+  engine::Assets::Clear();
+  engine::AudioClip::ClearCache();
+
+  ASSERT_NE(Manager(), nullptr);
+  // Gone from disk after the wake: a decode left for later would find nothing to read.
+  std::filesystem::remove_all(assets.path() / "Sound");
+  {
+    engine::LogCapture log;
+    for (const char* name : {"goal", "coin"}) {
+      auto clip = engine::AudioClip::Load(std::string("Sound/") + name);
+      ASSERT_NE(clip, nullptr) << name;
+      EXPECT_GT(clip->length(), 0.1f) << name;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+  }
+
+  engine::Paths::SetAssetsDir(shipped);
+  engine::Assets::Clear();
+  engine::AudioClip::ClearCache();
 }
 
 TEST_F(SoundManagerTest, ThreeDChannelFollowsItsTargetAndIsHeardFromItsSide) {

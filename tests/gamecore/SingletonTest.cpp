@@ -59,6 +59,27 @@ TEST_F(SingletonTest, SceneScopedIgnoresInactiveCopies) {
   Object::DestroyImmediate(found->gameObject());
 }
 
+TEST_F(SingletonTest, SceneScopedIsHeldFromItsWakingAndTheFirstAwakeKeepsThePlace) {
+  GameObject* later = GameObject::Create("later");
+  later->SetActive(false);
+  later->AddComponent<LevelKeeper>();
+  EXPECT_EQ(LevelKeeper::Peek(), nullptr) << "an inactive copy has not woken";
+  auto* first = GameObject::Create("Managers")->AddComponent<LevelKeeper>();
+  EXPECT_EQ(LevelKeeper::Peek(), first) << "held without a read";
+  later->SetActive(true);
+  EXPECT_EQ(LevelKeeper::Instance(), first) << "a copy waking later does not take the place";
+  // The held one goes with its scene; a copy waking afterwards is held in turn.
+  Object::DestroyImmediate(first->gameObject());
+  Object::DestroyImmediate(later);
+  EXPECT_EQ(LevelKeeper::Peek(), nullptr);
+  GameObject* next = GameObject::Create("next");
+  next->SetActive(false);
+  auto* reloaded = next->AddComponent<LevelKeeper>();
+  next->SetActive(true);
+  EXPECT_EQ(LevelKeeper::Peek(), reloaded);
+  Object::DestroyImmediate(next);
+}
+
 TEST_F(SingletonTest, GlobalScopeSurvivesAndASecondCopyRemovesItsObject) {
   GameObject* first = GameObject::Create("first");
   auto* wallet = first->AddComponent<Wallet>();

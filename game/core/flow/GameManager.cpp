@@ -19,6 +19,7 @@
 #include "game/core/flow/StageScoreManager.h"
 #include "game/economy/AchievementManager.h"
 #include "game/economy/CarManager.h"
+#include "game/economy/PropManager.h"
 #include "game/economy/ResManager.h"
 #include "game/economy/TaskManager.h"
 #include "game/localization/Language.h"
@@ -136,6 +137,10 @@ void GameManager::PrepareGame() {
                        (present ? "broken" : "missing") + "; the game cannot start");
     StartFailure::Current() = true;
   }
+  // Made with the stage: made at their first use in play, they stalled that frame with a search of
+  // the whole scene and the tip's template.
+  UITip::Instance();
+  PropManager::Instance();
   // Floors find their gimmicks by path while the stage is built.
   BaseGimmick::LoadAll();
   StageManager::Instance()->CreateStage();
