@@ -43,6 +43,7 @@ struct ColliderSlot {
   bool builtConcave = false;
 
   int layer = 0;
+  int queryLayer = 0;            // the layer queries see: the object's, however recently changed
   GameObject* object = nullptr;  // whose layer it takes
   size_t listIndex = 0;          // in the flat list of all slots
   bool trigger = false;
@@ -80,6 +81,7 @@ struct BodyRec {
   std::vector<ColliderSlot*> parts;  // compound children by index, or the single collider
   uint32_t layers = 0;               // layers of the parts
   uint32_t touches = 0;              // layers any part touches
+  uint32_t queryLayers = 0;          // the parts' layers as queries see them
   bool trigger = false;
   bool dynamic = false;
   bool inWorld = false;
@@ -177,21 +179,24 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
                    HasAny(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
 }
 
-// Queries read the layers objects have now: records take up layer changes only at the next step,
-// and looking at every collider for them before each query would cost more than the query.
+// Queries read the layers objects have now, while records take up layer changes only at the next
+// step. Each slot and record keeps the layers queries see, looked at again only after some object's
+// layer changed: a query passes over hundreds of candidates and must not visit their objects.
 int LiveLayer(const ColliderSlot* s) { return s->collider->gameObject()->layer(); }
+
+void SeeLayer(ColliderSlot& s, BodyRec& r) {
+  s.queryLayer = LiveLayer(&s);
+  r.queryLayers |= LayerMask::Bit(s.queryLayer);
+}
 
 struct QueryFilter {
   uint32_t mask;
   bool triggers;
   bool Accepts(const BodyRec* r) const {
-    if (!r || !r->inWorld || (!triggers && r->trigger)) return false;
-    uint32_t layers = 0;
-    for (const ColliderSlot* p : r->parts) layers |= LayerMask::Bit(LiveLayer(p));
-    return (layers & mask) != 0;
+    return r && r->inWorld && (triggers || !r->trigger) && (r->queryLayers & mask) != 0;
   }
   bool Accepts(const ColliderSlot* s) const {
-    return s && (LayerMask::Bit(LiveLayer(s)) & mask) != 0 && (triggers || !s->trigger);
+    return s && (LayerMask::Bit(s->queryLayer) & mask) != 0 && (triggers || !s->trigger);
   }
 };
 
@@ -357,6 +362,29 @@ class Dynamics final : public btDiscreteDynamicsWorld {
     }
   }
 
+  /// The bodies a step looks at (see Impl::steppingBodies): a kinematic body outside them has
+  /// stood still since a step that left its velocity as every later one would work it out.
+  const std::vector<RigidSlot*>* stepping = nullptr;
+
+  void saveKinematicState(btScalar timeStep) override {
+    for (RigidSlot* g : *stepping) {
+      if (!g->body || !g->body->inWorld) continue;
+      auto* b = static_cast<btRigidBody*>(g->body->object.get());
+      if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING) b->saveKinematicState(timeStep);
+    }
+  }
+
+  // A sleeper stands still with no force on it: damping, prediction and the solve would leave it
+  // as it is, so they pass it over.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->isStaticOrKinematicObject() || Asleep(b)) continue;
+      b->applyDamping(timeStep);
+      b->predictIntegratedTransform(timeStep, b->getInterpolationWorldTransform());
+    }
+  }
+
   void performDiscreteCollisionDetection() override {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     WakeTouched();
@@ -383,7 +411,8 @@ class Dynamics final : public btDiscreteDynamicsWorld {
     }
     moving_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) moving_.push_back(m_nonStaticRigidBodies[i]);
+      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject() && !Asleep(m_nonStaticRigidBodies[i]))
+        moving_.push_back(m_nonStaticRigidBodies[i]);
     auto byKey = [](const btCollisionObject* x, const btCollisionObject* y) { return OrderKey(x) < OrderKey(y); };
     if (!std::is_sorted(moving_.begin(), moving_.end(), byKey)) std::sort(moving_.begin(), moving_.end(), byKey);
     m_constraintSolver->prepareSolve(static_cast<int>(moving_.size()), static_cast<int>(responding_.size()));
@@ -484,6 +513,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   explicit Impl(World& w) : world(w) {
     dynamics.setGravity(ToBt(Physics::gravity()));
     dynamics.setForceUpdateAllAabbs(false);
+    dynamics.stepping = &steppingBodies;
     // A moving body's broadphase box reaches half its size ahead, so a car re-files itself every
     // few steps rather than every step. Only more pairs are looked at; contacts are the same.
     broadphase.m_prediction = 0.5f;
@@ -808,6 +838,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     rec->layers = LayerMask::Bit(c.layer);
     rec->touches = TouchMask(c.layer);
     rec->trigger = c.trigger;
+    SeeLayer(c, *rec);
     rec->object = std::make_unique<btCollisionObject>();
     rec->object->setCollisionShape(c.shape.get());
     rec->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
@@ -878,7 +909,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     rec->rigid = &g;
     rec->dynamic = !rb->isKinematic_;
     rec->parts.clear();
-    rec->layers = rec->touches = 0;
+    rec->layers = rec->touches = rec->queryLayers = 0;
     rec->trigger = false;
     if (rec->compound) {
       for (int i = rec->compound->getNumChildShapes() - 1; i >= 0; --i) rec->compound->removeChildShapeByIndex(i);
@@ -897,6 +928,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         f->parts.assign(1, m);
         f->layers = LayerMask::Bit(m->layer);
         f->touches = TouchMask(m->layer);
+        f->queryLayers = 0;
+        SeeLayer(*m, *f);
         f->trigger = true;
         f->dynamic = rec->dynamic;
         MakeFresh<btCollisionObject>(f->object);
@@ -915,6 +948,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         rec->parts.push_back(m);
         rec->layers |= LayerMask::Bit(m->layer);
         rec->touches |= TouchMask(m->layer);
+        SeeLayer(*m, *rec);
         m->rec = rec.get();
       }
     }
@@ -1074,7 +1108,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   /// Takes up what game code changed on transforms since the last look, and with `layers` the
   /// layers of every collider too.
   void SyncTransforms(bool layers) {
-    if (layers)
+    if (layers && layersSyncedAt != GameObject::layerChanges()) {
+      layersSyncedAt = GameObject::layerChanges();
       for (ColliderSlot* c : colliderList) {
         const int now = c->object->layer();
         if (now == c->layer) continue;
@@ -1082,6 +1117,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         c->needsRecord = true;
         Queue(*c);
       }
+    }
     syncing.clear();
     syncing.swap(changed);
     movedRigids.clear();
@@ -1148,6 +1184,19 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     Flush();
     SyncTransforms(layers);
     Flush();
+    SeeLayers();
+  }
+
+  // What the last walks over every collider for layer changes saw of the counter.
+  uint64_t layersSyncedAt = 0, queryLayersAt = 0;
+
+  void SeeLayers() {
+    if (queryLayersAt == GameObject::layerChanges()) return;
+    queryLayersAt = GameObject::layerChanges();
+    for (ColliderSlot* c : colliderList)
+      if (c->rec) c->rec->queryLayers = 0;
+    for (ColliderSlot* c : colliderList)
+      if (c->rec) SeeLayer(*c, *c->rec);
   }
 
   void BeforeStep(float dt) {
