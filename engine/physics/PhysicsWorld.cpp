@@ -262,7 +262,26 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
       : probe(p), filter(f), found(into) {
     found.clear();
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(RecOf(proxy->m_clientObject)); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    BodyRec* rec = RecOf(proxy->m_clientObject);
+    if (!filter.Accepts(rec)) return false;
+    if (!Inside(*rec)) return true;
+    for (ColliderSlot* s : rec->parts)
+      if (filter.Accepts(s)) found.push_back(s);
+    return false;
+  }
+  /// A convex object whose box lies wholly within an upright probe box overlaps it with every
+  /// part: those need no contact points worked out. Traffic near the car mostly lies so.
+  bool Inside(const BodyRec& rec) const {
+    if (!upright) return false;
+    const btCollisionObject& o = *rec.object;
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (!shape->isConvex() && !(rec.compound && shape == rec.compound.get())) return false;
+    btVector3 lo, hi;
+    shape->getAabb(o.getWorldTransform(), lo, hi);
+    return lo.x() >= innerMin.x() && lo.y() >= innerMin.y() && lo.z() >= innerMin.z() && hi.x() <= innerMax.x() &&
+           hi.y() <= innerMax.y() && hi.z() <= innerMax.z();
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > kOverlapSlack) return 0;
@@ -276,6 +295,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe;
   QueryFilter filter;
   std::vector<ColliderSlot*>& found;
+  bool upright = false;  // an unturned box, whose inner box is:
+  btVector3 innerMin{0, 0, 0}, innerMax{0, 0, 0};
 };
 
 enum class Phase { Enter, Stay, Exit };
@@ -1559,6 +1580,16 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(ToBt(orientation), ToBt(center)));
     OverlapCollector cb(&probe, f, overlapFound);
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE && orientation == Quat::identity) {
+      // Inside the corners the margin rounds, with as much again to spare.
+      const btVector3 half =
+          static_cast<btBoxShape&>(shape).getHalfExtentsWithMargin() - btVector3(1, 1, 1) * (2.0f * shape.getMargin());
+      if (half.x() > 0 && half.y() > 0 && half.z() > 0) {
+        cb.upright = true;
+        cb.innerMin = ToBt(center) - half;
+        cb.innerMax = ToBt(center) + half;
+      }
+    }
     dynamics.contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(),
               [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; });
