@@ -691,7 +691,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     bool enteredA = false;  // each side that heard the enter hears the exit
     bool enteredB = false;
     bool dead = false;
-    uint32_t firstContact = 0, contactCount = 0;
+    uint32_t firstRun = 0, runCount = 0;  // its contacts this step: runs of touches (none for triggers)
   };
   struct Touch {
     uint64_t aId, bId;
@@ -710,9 +710,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     uint64_t aId, bId;
     size_t order, start, count;
   };
-  std::vector<Run> runs;
-  std::vector<Touch> sortedTouches;
-  std::vector<Touch> contacts;  // of this step's pairs, by pair
+  std::vector<Run> runs;  // in the order of their collider ids, then of Bullet's report
   std::vector<Component*> receivers;
   Collision collision;
 
@@ -1354,8 +1352,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
             {s0->id, s1->id, s0->collider, s1->collider, trigger, point, normal, pt.getDistance(), touches.size()});
       }
     }
-    // Into the order of their collider ids, then of Bullet's report. Within a run that order
-    // holds already, so the runs are put in order rather than every touch.
+    // Within a run the order holds already, so the runs are put in order and the touches stay
+    // where they are.
     runs.clear();
     for (size_t i = 0; i < touches.size(); ++i) {
       const Touch& t = touches[i];
@@ -1370,34 +1368,27 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       if (x.bId != y.bId) return x.bId < y.bId;
       return x.order < y.order;
     };
-    if (std::is_sorted(runs.begin(), runs.end(), less)) return;
-    std::sort(runs.begin(), runs.end(), less);
-    sortedTouches.clear();
-    for (const Run& r : runs)
-      sortedTouches.insert(sortedTouches.end(), touches.begin() + static_cast<std::ptrdiff_t>(r.start),
-                           touches.begin() + static_cast<std::ptrdiff_t>(r.start + r.count));
-    touches.swap(sortedTouches);
+    if (!std::is_sorted(runs.begin(), runs.end(), less)) std::sort(runs.begin(), runs.end(), less);
   }
 
   void UpdatePairs() {
     CollectTouches();
     nextPairs.clear();
-    contacts.clear();
     exits.clear();
     size_t old = 0;
     auto before = [](uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 != a2 ? a1 < a2 : b1 < b2; };
-    for (size_t i = 0; i < touches.size();) {
+    for (size_t i = 0; i < runs.size();) {
       size_t j = i;
+      const Touch& first = touches[runs[i].start];
       Pair p;
-      p.a = touches[i].a;
-      p.b = touches[i].b;
-      p.aId = touches[i].aId;
-      p.bId = touches[i].bId;
-      p.trigger = touches[i].trigger;
-      p.firstContact = static_cast<uint32_t>(contacts.size());
-      for (; j < touches.size() && touches[j].aId == p.aId && touches[j].bId == p.bId; ++j)
-        if (!p.trigger) contacts.push_back(touches[j]);
-      p.contactCount = static_cast<uint32_t>(contacts.size()) - p.firstContact;
+      p.a = first.a;
+      p.b = first.b;
+      p.aId = first.aId;
+      p.bId = first.bId;
+      p.trigger = first.trigger;
+      while (j < runs.size() && runs[j].aId == p.aId && runs[j].bId == p.bId) ++j;
+      p.firstRun = static_cast<uint32_t>(i);
+      p.runCount = p.trigger ? 0 : static_cast<uint32_t>(j - i);
       i = j;
       // Pairs that ended come out in order as the walk passes them.
       while (old < pairs.size() && before(pairs[old].aId, pairs[old].bId, p.aId, p.bId)) {
@@ -1455,10 +1446,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     collision.relativeVelocity = VelocityOf(self) - VelocityOf(other);
     collision.contacts.clear();
     if (phase != Phase::Exit)
-      for (uint32_t i = 0; i < p.contactCount; ++i) {
-        const Touch& t = contacts[p.firstContact + i];
-        collision.contacts.push_back({t.point, toA ? t.normal : -t.normal, t.separation, self, other});
-      }
+      for (uint32_t r = p.firstRun; r < p.firstRun + p.runCount; ++r)
+        for (size_t i = runs[r].start; i < runs[r].start + runs[r].count; ++i) {
+          const Touch& t = touches[i];
+          collision.contacts.push_back({t.point, toA ? t.normal : -t.normal, t.separation, self, other});
+        }
     const size_t start = receivers.size();
     PushReceivers(self);
     const size_t end = receivers.size();
