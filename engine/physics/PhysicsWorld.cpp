@@ -68,6 +68,11 @@ struct RigidSlot {
   btVector3 prePosition{0, 0, 0};
   btQuaternion preRotation = btQuaternion::getIdentity();
   Vector3 preVelocity{0.0f};
+  // Bullet's damping for the drags and step it was last worked out for: a power per body per step.
+  struct Damping {
+    float drag = -1.0f, angularDrag = -1.0f, dt = -1.0f;
+    float linear = 0.0f, angular = 0.0f;
+  } damping;
 };
 
 /// One collision object in the simulation: a static collider, a body (its solid colliders as a
@@ -1246,7 +1251,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         if (rb->pendingForce_ != V3::zero || rb->pendingTorque_ != V3::zero || body->getGravity() != gravity)
           EndSleep(gs);
         body->setGravity(gravity);
-        body->setDamping(DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt));
+        RigidSlot::Damping& d = gs.damping;
+        if (d.drag != rb->drag_ || d.angularDrag != rb->angularDrag_ || d.dt != dt)
+          d = {rb->drag_, rb->angularDrag_, dt, DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt)};
+        body->setDamping(d.linear, d.angular);
         if (rb->pendingForce_ != V3::zero) body->applyCentralForce(ToBt(rb->pendingForce_));
         if (rb->pendingTorque_ != V3::zero) body->applyTorque(ToBt(rb->pendingTorque_));
       }
