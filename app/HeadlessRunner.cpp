@@ -56,7 +56,11 @@ int RunHeadless(const Options& options) {
     const std::string report = options.report ? BuildReport(stats, world) : std::string();
     EndSession(world);
     PrintAllocationSites();
-    if (options.report) std::printf("%s\n", report.c_str());
+    if (options.report) {
+      std::printf("%s\n", report.c_str());
+      // A piped report is longer than the stdio buffer: flush it whole before teardown logs to stderr.
+      std::fflush(stdout);
+    }
   }
   return status;
 }

@@ -28,7 +28,10 @@ std::string RunGame(const std::string& args) {
 nlohmann::json Report(const std::string& out) {
   auto start = out.rfind("\n{");
   if (start == std::string::npos) return {};
-  return nlohmann::json::parse(out.substr(start + 1), nullptr, false);
+  // The report is one line; teardown may still log after it.
+  const auto end = out.find('\n', start + 1);
+  return nlohmann::json::parse(out.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1),
+                               nullptr, false);
 }
 
 // From the title: the SHOP tab, back to play and the shop again from the gold's add button; a coin

@@ -18,8 +18,8 @@ def level(*floors):
     return [f if isinstance(f, dict) else {"lineType": f} for f in floors]
 
 
-def street(kind="Road", rate=0.7, **extra):
-    return {"lineType": kind, "freeParam1": 2000, "freeParam2": 0, "freeParam3": rate, **extra}
+def street(kind="Road", rate=0.7, gap=2000, **extra):
+    return {"lineType": kind, "freeParam1": gap, "freeParam2": 0, "freeParam3": rate, **extra}
 
 
 def lane(kind="Billiards", rate=1.3, angle=30, length=12):
@@ -51,6 +51,13 @@ class FixtureLevels(unittest.TestCase):
         ("a street two floors on from a drop", level("None", {"lineType": "None", "step": -1}, "None", "None",
                                                      street(), "None"), set()),
         ("both at once", level("None", street(rate=1.5), "Building", street(), "None"), {"sight", "brake"}),
+        ("a highway whose vehicles come too close together",
+         level("None", street("Highway", gap=1100), "None"), {"window"}),
+        ("two highways crossed as one need a wider window than one",
+         level("None", street("Highway", gap=1400), street("Highway", gap=1400), "None"), {"window"}),
+        ("the same highway alone opens wide enough", level("None", street("Highway", gap=1400), "None"), set()),
+        ("a highway left to draw its own gaps may draw them too close", level("None", "Highway", "None"),
+         {"window", "sight"}),
     ]
 
     # The other floors that can reach the car's road or stop it.
@@ -75,6 +82,12 @@ class FixtureLevels(unittest.TestCase):
          level("None", street(), "None", "MovableBridge", "River", "MovableBridge", "None"), {"water"}),
         ("a drawbridge just round a corner", level("None", *[{"lineType": "None", "horizontalAngle": 45}] * 5,
                                                    "MovableBridge", "None"), {"water"}),
+        ("a street just past a circle, left at speed", level("None", circle(), "None", street(), "None"),
+         {"brake"}),
+        ("a street right at a swerve's end",
+         level("None", {"lineType": "Horizontal", "freeParam1": 25, "freeParam2": 9}, street(), "None"), {"brake"}),
+        ("a street with room to stop after a lane", level(*PLAIN_RUN, lane(), "None", "None", street(), "None"),
+         set()),
         ("a cliff with a run-up after the last street", level("None", street(), "None", "None", "None", "Cliff",
                                                               "None"), set()),
         ("a cliff too soon after a street to take it at speed",

@@ -5,8 +5,13 @@
          in play (zoomed in at top speed, lagging the car a little).
   brake: every stop the player must make has room to brake from top speed: between two crossings
          there is either no plain road at all (they are crossed as one) or enough to stop on
-         without standing in the last one; and none comes right after a drop, while the car is
-         still landing.
+         without standing in the last one; a stop after a lane, circle or bridge, which the car
+         may leave at top speed, has that room before it; and none comes right after a drop,
+         while the car is still landing.
+
+  window: a run of streets crossed as one opens often enough to be crossed: each street's vehicles
+         pass the car's way one gap apart (its two lanes take turns), so every gap in the run is
+         longer than the car takes to cross the whole run from a stand at its edge.
 
   lane:  a lane's cars come up from behind the car and drive along with it: none is faster than
          the car at top speed (nothing unseen can catch it up), and no street or railway lies on
@@ -57,6 +62,33 @@ VEHICLE_HALF_LENGTH = 1.3
 SIGHT_SECONDS = 1.0
 CROSSINGS = ("Road", "Highway")
 PLAIN_KINDS = ("None", "Building", "Signal")
+
+
+# Crossing a run from a stand leaves this much time before the next vehicle comes (a player's
+# reaction and the vehicle's own length).
+CROSS_MARGIN = 0.3
+# Street gaps a level leaves to the game: drawn from 1.5-4 s on a street, 1-4 s on a highway.
+DRAWN_GAP = {"Road": 1.5, "Highway": 1.0}
+
+
+def seconds_to_cover(distance):
+    """How long the car takes to cover `distance` from a stand: it eases up to top speed over its push."""
+    accel = CAR_TOP_SPEED / CAR_PUSH_SECONDS
+    pushed = 0.5 * accel * CAR_PUSH_SECONDS ** 2
+    if distance <= pushed:
+        return math.sqrt(2.0 * distance / accel)
+    return CAR_PUSH_SECONDS + (distance - pushed) / CAR_TOP_SPEED
+
+
+def shortest_fair_gap(run):
+    """The shortest gap between vehicles (s) a street in a run of `run` streets crossed as one may have."""
+    return seconds_to_cover(run * FLOOR_DEPTH + CAR_LENGTH) + CROSS_MARGIN
+
+
+def street_gap(floor):
+    """The shortest gap between a street floor's vehicles, in seconds."""
+    gap = floor.get("freeParam1", 0)
+    return gap / 1000.0 if gap > 0 else DRAWN_GAP[floor["lineType"]]
 
 
 def on_screen(point, car):
@@ -144,6 +176,8 @@ STOPS = CROSSINGS + ("Train", "MovableBridge")
 # After a drop the car is in the air for about a floor and needs another to brake once down.
 LANDING_FLOORS = 2
 GAPS = ("MovableBridge", "Cliff")
+# Floors the car drives through at its own pace and may leave at top speed.
+EXIT_KINDS = LANE_KINDS + ("RoundAbout", "UpRoundAbout", "Horizontal")
 
 
 def lane_spawn_run(floor):
@@ -216,6 +250,8 @@ def check(floors):
     headings = [f.get("horizontalAngle", 0) for f in floors]
     last_stop_end = None  # index just past the last floor the car may have to stop before
     stop_room = BRAKE_DISTANCE + CAR_LENGTH
+    run_start = None
+    exit_end = None  # index just past the last floor the car may leave at top speed
     for i, f in enumerate(floors):
         kind = f["lineType"]
         heading = headings[i]
@@ -224,6 +260,15 @@ def check(floors):
             if not street_seen(speed, heading):
                 faults.append((i, "sight", f"{kind} traffic at {speed:.1f}/s shows for less than "
                                f"{SIGHT_SECONDS:g} s before it reaches the car's road"))
+            if run_start is None:
+                run_start = i
+                run = next((j for j in range(i, len(floors)) if floors[j]["lineType"] not in CROSSINGS), len(floors)) - i
+            gap, need = street_gap(f), shortest_fair_gap(run)
+            if gap < need:
+                faults.append((i, "window", f"{kind} vehicles {gap:.2f} s apart in a run of {run} street(s); "
+                               f"crossing it from a stand takes {need:.2f}"))
+        else:
+            run_start = None
         if kind in STOPS:
             if last_stop_end is not None and last_stop_end < i:
                 gap = (i - last_stop_end) * FLOOR_DEPTH
@@ -261,8 +306,15 @@ def check(floors):
             if not circle_seen(speed):
                 faults.append((i, "circle", f"circle traffic at {speed:.1f}/s shows for less than "
                                f"{SIGHT_SECONDS:g} s before it reaches the car's way round"))
+        if kind in STOPS and exit_end is not None and (i - exit_end) * FLOOR_DEPTH < stop_room:
+            faults.append((i, "brake", f"{(i - exit_end) * FLOOR_DEPTH:g} units of road before this {kind} since "
+                           f"the car came out of the last {floors[exit_end - 1]['lineType']} at speed; stopping "
+                           f"takes {stop_room:.1f}"))
         if kind in STOPS:
             last_stop_end = i + 1
+            exit_end = None
         elif kind not in PLAIN_KINDS:
             last_stop_end = None  # the car goes on at its own pace through the other floors
+            # and may come out of them at top speed, into the next stop.
+            exit_end = i + 1 if kind in EXIT_KINDS else None
     return faults

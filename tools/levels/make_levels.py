@@ -545,21 +545,40 @@ def pace_streets(curve, kinds, params, rng):
     parameters; a street that leaves no room to stop after the one before becomes plain road."""
     kinds = list(kinds)
     last_end = None
+    exit_end = None  # past the last special floor, which the car may leave at top speed
+    room = fairness.BRAKE_DISTANCE + fairness.CAR_LENGTH
     for i, kind in enumerate(kinds):
         if kind in TRAFFIC:
-            if last_end is not None and last_end < i and (i - last_end) * fairness.FLOOR_DEPTH < \
-                    fairness.BRAKE_DISTANCE + fairness.CAR_LENGTH and params[i] is None:
+            if last_end is not None and last_end < i and (i - last_end) * fairness.FLOOR_DEPTH < room \
+                    and params[i] is None:
+                kinds[i] = "None"
+                continue
+            if exit_end is not None and (i - exit_end) * fairness.FLOOR_DEPTH < room and params[i] is None:
                 kinds[i] = "None"
                 continue
             last_end = i + 1
+            exit_end = None
         elif kind not in fairness.PLAIN_KINDS:
             last_end = None
+            exit_end = i + 1 if kind in fairness.EXIT_KINDS else None
     pace = [None] * len(kinds)
     for i, kind in enumerate(kinds):
         if kind in TRAFFIC and params[i] is None:
             gap = rng.uniform(*curve.gapRange) * (0.75 if kind == "Highway" else 1.0)
+            # Dense traffic on a run crossed as one would never open a window wide enough.
+            gap = max(gap, math.ceil(fairness.shortest_fair_gap(traffic_run(kinds, i)) * 1000) / 1000)
             pace[i] = (round(gap * 1000), 0, round(rng.uniform(*curve.rateRange), 2))
     return kinds, pace
+
+
+def traffic_run(kinds, i):
+    """How many streets side by side the street at `i` is crossed with."""
+    lo = hi = i
+    while lo > 0 and kinds[lo - 1] in TRAFFIC:
+        lo -= 1
+    while hi + 1 < len(kinds) and kinds[hi + 1] in TRAFFIC:
+        hi += 1
+    return hi - lo + 1
 
 
 def clear_lane_runs(kinds, params):
