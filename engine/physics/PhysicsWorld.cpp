@@ -43,6 +43,7 @@ struct ColliderSlot {
   bool builtConcave = false;
 
   int layer = 0;
+  int queryLayer = 0;            // the layer queries see: the object's, however recently changed
   GameObject* object = nullptr;  // whose layer it takes
   size_t listIndex = 0;          // in the flat list of all slots
   bool trigger = false;
@@ -67,6 +68,11 @@ struct RigidSlot {
   btVector3 prePosition{0, 0, 0};
   btQuaternion preRotation = btQuaternion::getIdentity();
   Vector3 preVelocity{0.0f};
+  // Bullet's damping for the drags and step it was last worked out for: a power per body per step.
+  struct Damping {
+    float drag = -1.0f, angularDrag = -1.0f, dt = -1.0f;
+    float linear = 0.0f, angular = 0.0f;
+  } damping;
 };
 
 /// One collision object in the simulation: a static collider, a body (its solid colliders as a
@@ -80,6 +86,7 @@ struct BodyRec {
   std::vector<ColliderSlot*> parts;  // compound children by index, or the single collider
   uint32_t layers = 0;               // layers of the parts
   uint32_t touches = 0;              // layers any part touches
+  uint32_t queryLayers = 0;          // the parts' layers as queries see them
   bool trigger = false;
   bool dynamic = false;
   bool inWorld = false;
@@ -177,21 +184,24 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
                    HasAny(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1);
 }
 
-// Queries read the layers objects have now: records take up layer changes only at the next step,
-// and looking at every collider for them before each query would cost more than the query.
+// Queries read the layers objects have now, while records take up layer changes only at the next
+// step. Each slot and record keeps the layers queries see, looked at again only after some object's
+// layer changed: a query passes over hundreds of candidates and must not visit their objects.
 int LiveLayer(const ColliderSlot* s) { return s->collider->gameObject()->layer(); }
+
+void SeeLayer(ColliderSlot& s, BodyRec& r) {
+  s.queryLayer = LiveLayer(&s);
+  r.queryLayers |= LayerMask::Bit(s.queryLayer);
+}
 
 struct QueryFilter {
   uint32_t mask;
   bool triggers;
   bool Accepts(const BodyRec* r) const {
-    if (!r || !r->inWorld || (!triggers && r->trigger)) return false;
-    uint32_t layers = 0;
-    for (const ColliderSlot* p : r->parts) layers |= LayerMask::Bit(LiveLayer(p));
-    return (layers & mask) != 0;
+    return r && r->inWorld && (triggers || !r->trigger) && (r->queryLayers & mask) != 0;
   }
   bool Accepts(const ColliderSlot* s) const {
-    return s && (LayerMask::Bit(LiveLayer(s)) & mask) != 0 && (triggers || !s->trigger);
+    return s && (LayerMask::Bit(s->queryLayer) & mask) != 0 && (triggers || !s->trigger);
   }
 };
 
@@ -257,7 +267,26 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
       : probe(p), filter(f), found(into) {
     found.clear();
   }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(RecOf(proxy->m_clientObject)); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    BodyRec* rec = RecOf(proxy->m_clientObject);
+    if (!filter.Accepts(rec)) return false;
+    if (!Inside(*rec)) return true;
+    for (ColliderSlot* s : rec->parts)
+      if (filter.Accepts(s)) found.push_back(s);
+    return false;
+  }
+  /// A convex object whose box lies wholly within an upright probe box overlaps it with every
+  /// part: those need no contact points worked out. Traffic near the car mostly lies so.
+  bool Inside(const BodyRec& rec) const {
+    if (!upright) return false;
+    const btCollisionObject& o = *rec.object;
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (!shape->isConvex() && !(rec.compound && shape == rec.compound.get())) return false;
+    btVector3 lo, hi;
+    shape->getAabb(o.getWorldTransform(), lo, hi);
+    return lo.x() >= innerMin.x() && lo.y() >= innerMin.y() && lo.z() >= innerMin.z() && hi.x() <= innerMax.x() &&
+           hi.y() <= innerMax.y() && hi.z() <= innerMax.z();
+  }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > kOverlapSlack) return 0;
@@ -271,6 +300,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe;
   QueryFilter filter;
   std::vector<ColliderSlot*>& found;
+  bool upright = false;  // an unturned box, whose inner box is:
+  btVector3 innerMin{0, 0, 0}, innerMax{0, 0, 0};
 };
 
 enum class Phase { Enter, Stay, Exit };
@@ -357,6 +388,29 @@ class Dynamics final : public btDiscreteDynamicsWorld {
     }
   }
 
+  /// The bodies a step looks at (see Impl::steppingBodies): a kinematic body outside them has
+  /// stood still since a step that left its velocity as every later one would work it out.
+  const std::vector<RigidSlot*>* stepping = nullptr;
+
+  void saveKinematicState(btScalar timeStep) override {
+    for (RigidSlot* g : *stepping) {
+      if (!g->body || !g->body->inWorld) continue;
+      auto* b = static_cast<btRigidBody*>(g->body->object.get());
+      if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING) b->saveKinematicState(timeStep);
+    }
+  }
+
+  // A sleeper stands still with no force on it: damping, prediction and the solve would leave it
+  // as it is, so they pass it over.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->isStaticOrKinematicObject() || Asleep(b)) continue;
+      b->applyDamping(timeStep);
+      b->predictIntegratedTransform(timeStep, b->getInterpolationWorldTransform());
+    }
+  }
+
   void performDiscreteCollisionDetection() override {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     WakeTouched();
@@ -383,7 +437,8 @@ class Dynamics final : public btDiscreteDynamicsWorld {
     }
     moving_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) moving_.push_back(m_nonStaticRigidBodies[i]);
+      if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject() && !Asleep(m_nonStaticRigidBodies[i]))
+        moving_.push_back(m_nonStaticRigidBodies[i]);
     auto byKey = [](const btCollisionObject* x, const btCollisionObject* y) { return OrderKey(x) < OrderKey(y); };
     if (!std::is_sorted(moving_.begin(), moving_.end(), byKey)) std::sort(moving_.begin(), moving_.end(), byKey);
     m_constraintSolver->prepareSolve(static_cast<int>(moving_.size()), static_cast<int>(responding_.size()));
@@ -484,6 +539,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   explicit Impl(World& w) : world(w) {
     dynamics.setGravity(ToBt(Physics::gravity()));
     dynamics.setForceUpdateAllAabbs(false);
+    dynamics.stepping = &steppingBodies;
     // A moving body's broadphase box reaches half its size ahead, so a car re-files itself every
     // few steps rather than every step. Only more pairs are looked at; contacts are the same.
     broadphase.m_prediction = 0.5f;
@@ -640,7 +696,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     bool enteredA = false;  // each side that heard the enter hears the exit
     bool enteredB = false;
     bool dead = false;
-    uint32_t firstContact = 0, contactCount = 0;
+    uint32_t firstRun = 0, runCount = 0;  // its contacts this step: runs of touches (none for triggers)
   };
   struct Touch {
     uint64_t aId, bId;
@@ -659,9 +715,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     uint64_t aId, bId;
     size_t order, start, count;
   };
-  std::vector<Run> runs;
-  std::vector<Touch> sortedTouches;
-  std::vector<Touch> contacts;  // of this step's pairs, by pair
+  std::vector<Run> runs;  // in the order of their collider ids, then of Bullet's report
   std::vector<Component*> receivers;
   Collision collision;
 
@@ -808,6 +862,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     rec->layers = LayerMask::Bit(c.layer);
     rec->touches = TouchMask(c.layer);
     rec->trigger = c.trigger;
+    SeeLayer(c, *rec);
     rec->object = std::make_unique<btCollisionObject>();
     rec->object->setCollisionShape(c.shape.get());
     rec->object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
@@ -878,7 +933,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     rec->rigid = &g;
     rec->dynamic = !rb->isKinematic_;
     rec->parts.clear();
-    rec->layers = rec->touches = 0;
+    rec->layers = rec->touches = rec->queryLayers = 0;
     rec->trigger = false;
     if (rec->compound) {
       for (int i = rec->compound->getNumChildShapes() - 1; i >= 0; --i) rec->compound->removeChildShapeByIndex(i);
@@ -897,6 +952,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         f->parts.assign(1, m);
         f->layers = LayerMask::Bit(m->layer);
         f->touches = TouchMask(m->layer);
+        f->queryLayers = 0;
+        SeeLayer(*m, *f);
         f->trigger = true;
         f->dynamic = rec->dynamic;
         MakeFresh<btCollisionObject>(f->object);
@@ -915,6 +972,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         rec->parts.push_back(m);
         rec->layers |= LayerMask::Bit(m->layer);
         rec->touches |= TouchMask(m->layer);
+        SeeLayer(*m, *rec);
         m->rec = rec.get();
       }
     }
@@ -1074,7 +1132,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   /// Takes up what game code changed on transforms since the last look, and with `layers` the
   /// layers of every collider too.
   void SyncTransforms(bool layers) {
-    if (layers)
+    if (layers && layersSyncedAt != GameObject::layerChanges()) {
+      layersSyncedAt = GameObject::layerChanges();
       for (ColliderSlot* c : colliderList) {
         const int now = c->object->layer();
         if (now == c->layer) continue;
@@ -1082,6 +1141,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         c->needsRecord = true;
         Queue(*c);
       }
+    }
     syncing.clear();
     syncing.swap(changed);
     movedRigids.clear();
@@ -1148,6 +1208,19 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     Flush();
     SyncTransforms(layers);
     Flush();
+    SeeLayers();
+  }
+
+  // What the last walks over every collider for layer changes saw of the counter.
+  uint64_t layersSyncedAt = 0, queryLayersAt = 0;
+
+  void SeeLayers() {
+    if (queryLayersAt == GameObject::layerChanges()) return;
+    queryLayersAt = GameObject::layerChanges();
+    for (ColliderSlot* c : colliderList)
+      if (c->rec) c->rec->queryLayers = 0;
+    for (ColliderSlot* c : colliderList)
+      if (c->rec) SeeLayer(*c, *c->rec);
   }
 
   void BeforeStep(float dt) {
@@ -1178,7 +1251,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         if (rb->pendingForce_ != V3::zero || rb->pendingTorque_ != V3::zero || body->getGravity() != gravity)
           EndSleep(gs);
         body->setGravity(gravity);
-        body->setDamping(DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt));
+        RigidSlot::Damping& d = gs.damping;
+        if (d.drag != rb->drag_ || d.angularDrag != rb->angularDrag_ || d.dt != dt)
+          d = {rb->drag_, rb->angularDrag_, dt, DragToDamping(rb->drag_, dt), DragToDamping(rb->angularDrag_, dt)};
+        body->setDamping(d.linear, d.angular);
         if (rb->pendingForce_ != V3::zero) body->applyCentralForce(ToBt(rb->pendingForce_));
         if (rb->pendingTorque_ != V3::zero) body->applyTorque(ToBt(rb->pendingTorque_));
       }
@@ -1284,8 +1360,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
             {s0->id, s1->id, s0->collider, s1->collider, trigger, point, normal, pt.getDistance(), touches.size()});
       }
     }
-    // Into the order of their collider ids, then of Bullet's report. Within a run that order
-    // holds already, so the runs are put in order rather than every touch.
+    // Within a run the order holds already, so the runs are put in order and the touches stay
+    // where they are.
     runs.clear();
     for (size_t i = 0; i < touches.size(); ++i) {
       const Touch& t = touches[i];
@@ -1300,34 +1376,27 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       if (x.bId != y.bId) return x.bId < y.bId;
       return x.order < y.order;
     };
-    if (std::is_sorted(runs.begin(), runs.end(), less)) return;
-    std::sort(runs.begin(), runs.end(), less);
-    sortedTouches.clear();
-    for (const Run& r : runs)
-      sortedTouches.insert(sortedTouches.end(), touches.begin() + static_cast<std::ptrdiff_t>(r.start),
-                           touches.begin() + static_cast<std::ptrdiff_t>(r.start + r.count));
-    touches.swap(sortedTouches);
+    if (!std::is_sorted(runs.begin(), runs.end(), less)) std::sort(runs.begin(), runs.end(), less);
   }
 
   void UpdatePairs() {
     CollectTouches();
     nextPairs.clear();
-    contacts.clear();
     exits.clear();
     size_t old = 0;
     auto before = [](uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) { return a1 != a2 ? a1 < a2 : b1 < b2; };
-    for (size_t i = 0; i < touches.size();) {
+    for (size_t i = 0; i < runs.size();) {
       size_t j = i;
+      const Touch& first = touches[runs[i].start];
       Pair p;
-      p.a = touches[i].a;
-      p.b = touches[i].b;
-      p.aId = touches[i].aId;
-      p.bId = touches[i].bId;
-      p.trigger = touches[i].trigger;
-      p.firstContact = static_cast<uint32_t>(contacts.size());
-      for (; j < touches.size() && touches[j].aId == p.aId && touches[j].bId == p.bId; ++j)
-        if (!p.trigger) contacts.push_back(touches[j]);
-      p.contactCount = static_cast<uint32_t>(contacts.size()) - p.firstContact;
+      p.a = first.a;
+      p.b = first.b;
+      p.aId = first.aId;
+      p.bId = first.bId;
+      p.trigger = first.trigger;
+      while (j < runs.size() && runs[j].aId == p.aId && runs[j].bId == p.bId) ++j;
+      p.firstRun = static_cast<uint32_t>(i);
+      p.runCount = p.trigger ? 0 : static_cast<uint32_t>(j - i);
       i = j;
       // Pairs that ended come out in order as the walk passes them.
       while (old < pairs.size() && before(pairs[old].aId, pairs[old].bId, p.aId, p.bId)) {
@@ -1385,10 +1454,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     collision.relativeVelocity = VelocityOf(self) - VelocityOf(other);
     collision.contacts.clear();
     if (phase != Phase::Exit)
-      for (uint32_t i = 0; i < p.contactCount; ++i) {
-        const Touch& t = contacts[p.firstContact + i];
-        collision.contacts.push_back({t.point, toA ? t.normal : -t.normal, t.separation, self, other});
-      }
+      for (uint32_t r = p.firstRun; r < p.firstRun + p.runCount; ++r)
+        for (size_t i = runs[r].start; i < runs[r].start + runs[r].count; ++i) {
+          const Touch& t = touches[i];
+          collision.contacts.push_back({t.point, toA ? t.normal : -t.normal, t.separation, self, other});
+        }
     const size_t start = receivers.size();
     PushReceivers(self);
     const size_t end = receivers.size();
@@ -1510,6 +1580,16 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(ToBt(orientation), ToBt(center)));
     OverlapCollector cb(&probe, f, overlapFound);
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE && orientation == Quat::identity) {
+      // Inside the corners the margin rounds, with as much again to spare.
+      const btVector3 half =
+          static_cast<btBoxShape&>(shape).getHalfExtentsWithMargin() - btVector3(1, 1, 1) * (2.0f * shape.getMargin());
+      if (half.x() > 0 && half.y() > 0 && half.z() > 0) {
+        cb.upright = true;
+        cb.innerMin = ToBt(center) - half;
+        cb.innerMax = ToBt(center) + half;
+      }
+    }
     dynamics.contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(),
               [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; });

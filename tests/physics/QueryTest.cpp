@@ -152,6 +152,53 @@ TEST_F(QueryTest, CompoundChildrenAreFoundOneByOne) {
   EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 0, 3), 0.6f), std::vector<Collider*>{cab->GetComponent<Collider>()});
 }
 
+TEST_F(QueryTest, AnUprightBoxFindsWhatLiesWithinItAsWellAsWhatReachesIn) {
+  // A probe 10 wide round the origin; a truck of two parts, one on each layer, and loose crates.
+  GameObject* truck = GameObject::Create("truck");
+  truck->transform()->setPosition(Vector3(0, 0, 2));
+  Body(truck, true);
+  GameObject* cab = Box("cab", Vector3(0, 0, 0), Vector3(2, 2, 2), obstacleLayer);
+  cab->transform()->SetParent(truck->transform(), false);
+  GameObject* bed = Box("bed", Vector3(0, 0, -2.5f), Vector3(2, 2, 3), floorLayer);
+  bed->transform()->SetParent(truck->transform(), false);
+  GameObject* inside = Box("inside", Vector3(-3, 0, -3), V3::one, obstacleLayer);
+  GameObject* straddling = Box("straddling", Vector3(5.2f, 0, 0), V3::one, obstacleLayer);
+  Box("outside", Vector3(5.6f, 0, 0), V3::one, obstacleLayer);
+  Collider* cabC = cab->GetComponent<Collider>();
+  Collider* bedC = bed->GetComponent<Collider>();
+  Collider* insideC = inside->GetComponent<Collider>();
+  Collider* straddlingC = straddling->GetComponent<Collider>();
+  const uint32_t obstacles = LayerMask::GetMask({"Obstacle"});
+  const uint32_t both = LayerMask::GetMask({"Obstacle", "Floor"});
+  struct Case {
+    const char* name;
+    Vector3 truckAt;
+    uint32_t mask;
+    std::vector<Collider*> expected;
+  };
+  const Case cases[] = {
+      {"all within, one layer", Vector3(0, 0, 2), obstacles, {cabC, insideC, straddlingC}},
+      {"all within, both layers", Vector3(0, 0, 2), both, {cabC, bedC, insideC, straddlingC}},
+      // The cab pokes out of the far side; the bed still lies within.
+      {"cab reaching out", Vector3(0, 0, 4.5f), both, {cabC, bedC, insideC, straddlingC}},
+      // Only the bed's end reaches in.
+      {"bed reaching in", Vector3(0, 0, 8.6f), both, {bedC, insideC, straddlingC}},
+      {"gone", Vector3(0, 0, 12), both, {insideC, straddlingC}},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    truck->transform()->setPosition(tc.truckAt);
+    EXPECT_EQ(Physics::OverlapBox(V3::zero, Vector3(5), Quat::identity, tc.mask), tc.expected);
+  }
+  // A layer changed since the last step counts at once, for a part within as for one outside.
+  truck->transform()->setPosition(Vector3(0, 0, 2));
+  cab->setLayer(floorLayer);
+  EXPECT_EQ(Physics::OverlapBox(V3::zero, Vector3(5), Quat::identity, obstacles),
+            (std::vector<Collider*>{insideC, straddlingC}));
+  EXPECT_EQ(Physics::OverlapBox(V3::zero, Vector3(5), Quat::identity, LayerMask::GetMask({"Floor"})),
+            (std::vector<Collider*>{cabC, bedC}));
+}
+
 // ---- The layer matrix ----
 
 TEST_F(QueryTest, IgnoredLayerPairsPassThroughEachOtherWithoutEvents) {
