@@ -51,6 +51,11 @@ class Canvas : public Script<Canvas> {
   /// Every enabled canvas of every world.
   static const std::vector<Canvas*>& allCanvases();
 
+  /// How many textures one draw may sample, 1 to 4. A software rasteriser samples every texture a
+  /// draw binds for every pixel it fills, so one a draw costs least there in spite of more draws.
+  static int texturesPerDraw();
+  static void setTexturesPerDraw(int count);
+
   /// Screen pixels per canvas unit, and the canvas size, for the current screen.
   float scaleFactor() const;
   Vector2 canvasSize() const;
@@ -65,7 +70,7 @@ class Canvas : public Script<Canvas> {
   struct Element {
     Graphic* graphic;
     Matrix4x4 toCanvas;  // rect space to canvas space
-    Vector4 clip;  // canvas-space clip rect (min x, min y, max x, max y)
+    Vector4 clip;        // canvas-space clip rect (min x, min y, max x, max y)
     bool blocksRaycasts;
   };
   struct Batch {
@@ -129,4 +134,3 @@ struct engine::EnumNames<engine::ui::CanvasScaler::ScaleMode> {
       {"ConstantPixelSize", engine::ui::CanvasScaler::ScaleMode::ConstantPixelSize},
       {"ScaleWithScreenSize", engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize}};
 };
-

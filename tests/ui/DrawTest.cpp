@@ -12,6 +12,13 @@ using namespace engine::ui;
 
 namespace {
 
+// Lets a test batch up to n textures in a draw, as a hardware renderer would.
+struct TexturesPerDraw {
+  explicit TexturesPerDraw(int n) : before(Canvas::texturesPerDraw()) { Canvas::setTexturesPerDraw(n); }
+  ~TexturesPerDraw() { Canvas::setTexturesPerDraw(before); }
+  int before;
+};
+
 class DrawTest : public ui_test::UiTest {
  protected:
   static std::shared_ptr<Sprite> SpriteOf(const Color& c) {
@@ -36,6 +43,7 @@ class DrawTest : public ui_test::UiTest {
 };
 
 TEST_F(DrawTest, ACanvasDrawsInOneCallUpToFourTextures) {
+  TexturesPerDraw four(4);
   GameObject* canvasObject = MakeCanvas("Canvas", 1);
   auto* canvas = canvasObject->GetComponent<Canvas>();
   auto red = SpriteOf(Color::red()), blue = SpriteOf(Color::blue());
@@ -62,6 +70,7 @@ TEST_F(DrawTest, ACanvasDrawsInOneCallUpToFourTextures) {
 }
 
 TEST_F(DrawTest, EachTileShowsItsOwnTextureWhateverTheCountOfTexturesInItsDraw) {
+  TexturesPerDraw four(4);
   const Color colors[] = {Color::red(), Color::green(), Color::blue(), {1.0f, 1.0f, 0.0f, 1.0f}};
   MakeBackground(Color::black());
   for (int count = 1; count <= 4; ++count) {
@@ -80,6 +89,31 @@ TEST_F(DrawTest, EachTileShowsItsOwnTextureWhateverTheCountOfTexturesInItsDraw) 
       EXPECT_NEAR(c.b, colors[i].b, 0.02f) << "tile " << i;
     }
     canvasObject->SetActive(false);
+  }
+}
+
+TEST_F(DrawTest, ByDefaultEachDrawSamplesOneTextureAndRunsOfOneTextureShareADraw) {
+  GameObject* canvasObject = MakeCanvas("Canvas", 1);
+  auto* canvas = canvasObject->GetComponent<Canvas>();
+  const Color colors[] = {Color::red(), Color::green(), Color::blue()};
+  std::shared_ptr<Sprite> sprites[] = {SpriteOf(colors[0]), SpriteOf(colors[1]), SpriteOf(colors[2])};
+  // Red, red, green, blue, blue: three runs.
+  const int order[] = {0, 0, 1, 2, 2};
+  for (int i = 0; i < 5; ++i)
+    MakeImage("Tile", canvasObject, {-400.0f + 200.0f * i, 0}, {100, 100})->setSprite(sprites[order[i]]);
+  MakeBackground(Color::black());
+  const ui_test::Pixels px = Render();
+  ASSERT_FALSE(px.rgba.empty());
+  ASSERT_EQ(canvas->batches().size(), 3u);
+  for (const auto& b : canvas->batches()) EXPECT_EQ(b.textureCount, 1);
+  EXPECT_EQ(world->system<UISystem>().drawCalls(), 3);
+  for (int i = 0; i < 5; ++i) {
+    const Vector2 at = ToScreen({-400.0f + 200.0f * i, 0});
+    const Color c = px.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    const Color& want = colors[order[i]];
+    EXPECT_NEAR(c.r, want.r, 0.02f) << "tile " << i;
+    EXPECT_NEAR(c.g, want.g, 0.02f) << "tile " << i;
+    EXPECT_NEAR(c.b, want.b, 0.02f) << "tile " << i;
   }
 }
 
