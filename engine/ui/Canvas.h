@@ -52,7 +52,8 @@ class Canvas : public Script<Canvas> {
   static const std::vector<Canvas*>& allCanvases();
 
   /// How many textures one draw may sample, 1 to 4. A software rasteriser samples every texture a
-  /// draw binds for every pixel it fills, so one a draw costs least there in spite of more draws.
+  /// draw binds for every pixel it fills: small elements share a draw, while an element over a
+  /// sixty-fourth of the target draws with its texture alone, the fewest samples where most pixels are.
   static int texturesPerDraw();
   static void setTexturesPerDraw(int count);
 
@@ -76,6 +77,7 @@ class Canvas : public Script<Canvas> {
   struct Batch {
     UITexture textures[4];
     int textureCount = 0;
+    bool wide = false;  // holds a wide element: no other texture joins it
     uint32_t firstIndex = 0, indexCount = 0;
   };
   struct Vertex {
@@ -111,7 +113,7 @@ class Canvas : public Script<Canvas> {
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<Batch> batches_;
-  int SlotFor(const UITexture& tex);
+  int SlotFor(const UITexture& tex, bool wide);
   UIMesh scratch_;
   std::vector<uint32_t> remap_;
   std::vector<UIVertex> poly_, tmp_;

@@ -92,28 +92,33 @@ TEST_F(DrawTest, EachTileShowsItsOwnTextureWhateverTheCountOfTexturesInItsDraw) 
   }
 }
 
-TEST_F(DrawTest, ByDefaultEachDrawSamplesOneTextureAndRunsOfOneTextureShareADraw) {
+TEST_F(DrawTest, AWideElementDrawsWithItsTextureAloneWhileSmallOnesShareADraw) {
   GameObject* canvasObject = MakeCanvas("Canvas", 1);
   auto* canvas = canvasObject->GetComponent<Canvas>();
-  const Color colors[] = {Color::red(), Color::green(), Color::blue()};
-  std::shared_ptr<Sprite> sprites[] = {SpriteOf(colors[0]), SpriteOf(colors[1]), SpriteOf(colors[2])};
-  // Red, red, green, blue, blue: three runs.
-  const int order[] = {0, 0, 1, 2, 2};
-  for (int i = 0; i < 5; ++i)
-    MakeImage("Tile", canvasObject, {-400.0f + 200.0f * i, 0}, {100, 100})->setSprite(sprites[order[i]]);
+  auto red = SpriteOf(Color::red()), blue = SpriteOf(Color::blue()), green = SpriteOf(Color::green());
+  for (int i = 0; i < 4; ++i)
+    MakeImage("Small", canvasObject, {-300.0f + 60.0f * i, 600}, {30, 30})->setSprite(i % 2 ? red : blue);
+  MakeImage("Wide", canvasObject, {0, 0}, {800, 800})->setSprite(green);
+  MakeImage("After", canvasObject, {0, -600}, {30, 30})->setSprite(red);
   MakeBackground(Color::black());
   const ui_test::Pixels px = Render();
   ASSERT_FALSE(px.rgba.empty());
-  ASSERT_EQ(canvas->batches().size(), 3u);
-  for (const auto& b : canvas->batches()) EXPECT_EQ(b.textureCount, 1);
+  ASSERT_EQ(canvas->batches().size(), 3u) << "the small tiles, the wide one, the tile over it";
+  EXPECT_EQ(canvas->batches()[0].textureCount, 2);
+  EXPECT_EQ(canvas->batches()[1].textureCount, 1);
+  EXPECT_EQ(canvas->batches()[2].textureCount, 1);
   EXPECT_EQ(world->system<UISystem>().drawCalls(), 3);
-  for (int i = 0; i < 5; ++i) {
-    const Vector2 at = ToScreen({-400.0f + 200.0f * i, 0});
+  const struct {
+    Vector2 at;
+    Color want;
+  } probes[] = {
+      {{-300, 600}, Color::blue()}, {{-240, 600}, Color::red()}, {{200, 0}, Color::green()}, {{0, -600}, Color::red()}};
+  for (const auto& p : probes) {
+    const Vector2 at = ToScreen(p.at);
     const Color c = px.At(static_cast<int>(at.x), static_cast<int>(at.y));
-    const Color& want = colors[order[i]];
-    EXPECT_NEAR(c.r, want.r, 0.02f) << "tile " << i;
-    EXPECT_NEAR(c.g, want.g, 0.02f) << "tile " << i;
-    EXPECT_NEAR(c.b, want.b, 0.02f) << "tile " << i;
+    EXPECT_NEAR(c.r, p.want.r, 0.02f) << p.at.x << "," << p.at.y;
+    EXPECT_NEAR(c.g, p.want.g, 0.02f) << p.at.x << "," << p.at.y;
+    EXPECT_NEAR(c.b, p.want.b, 0.02f) << p.at.x << "," << p.at.y;
   }
 }
 
