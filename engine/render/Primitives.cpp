@@ -44,8 +44,12 @@ std::shared_ptr<MeshData> Build(PrimitiveType type) {
       AddFace(*m, tris, {0, 0.5f, 0}, {0, 1, 0}, {0, 0, 1}, 0.5f, 0.5f);
       AddFace(*m, tris, {0, -0.5f, 0}, {0, -1, 0}, {0, 0, -1}, 0.5f, 0.5f);
       break;
-    case PrimitiveType::Quad: AddFace(*m, tris, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.5f, 0.5f); break;
-    case PrimitiveType::Plane: AddFace(*m, tris, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5.0f, 5.0f); break;
+    case PrimitiveType::Quad:
+      AddFace(*m, tris, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.5f, 0.5f);
+      break;
+    case PrimitiveType::Plane:
+      AddFace(*m, tris, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}, 5.0f, 5.0f);
+      break;
     case PrimitiveType::Wedge: {
       // Full height at z = -0.5, down to nothing at z = +0.5.
       Vector3 a{-0.5f, -0.5f, -0.5f}, b{0.5f, -0.5f, -0.5f}, c{0.5f, -0.5f, 0.5f}, d{-0.5f, -0.5f, 0.5f};
@@ -133,8 +137,8 @@ const std::shared_ptr<MeshData>& Primitives::Get(PrimitiveType type) {
 
 std::shared_ptr<MeshData> Primitives::Find(std::string_view name) {
   static const std::pair<std::string_view, PrimitiveType> names[] = {
-      {"Cube", PrimitiveType::Cube},          {"Quad", PrimitiveType::Quad},         {"Plane", PrimitiveType::Plane},
-      {"Sphere", PrimitiveType::Sphere},      {"Cylinder", PrimitiveType::Cylinder}, {"Wedge", PrimitiveType::Wedge},
+      {"Cube", PrimitiveType::Cube},     {"Quad", PrimitiveType::Quad},         {"Plane", PrimitiveType::Plane},
+      {"Sphere", PrimitiveType::Sphere}, {"Cylinder", PrimitiveType::Cylinder}, {"Wedge", PrimitiveType::Wedge},
       {"LowSphere", PrimitiveType::LowSphere}};
   for (const auto& [n, t] : names)
     if (n == name) return Get(t);

@@ -15,6 +15,7 @@ CROSSWAY_REGISTER_COMPONENT(GraphicRaycaster);
 CROSSWAY_REGISTER_COMPONENT(CanvasGroup);
 CROSSWAY_REGISTER_COMPONENT(RectMask2D);
 
+
 namespace {
 
 uint8_t AlphaByte(float a) { return static_cast<uint8_t>(Mathf::Clamp01(a) * 255.0f + 0.5f); }
@@ -146,8 +147,7 @@ void Canvas::Walk(GameObject* o, const Matrix4x4& rootInv, float alpha, bool blo
   Matrix4x4 toCanvas = rootInv * o->transform()->localToWorldMatrix();
   if (auto* mask = o->GetComponent<RectMask2D>(); rt && mask && mask->isActiveAndEnabled()) {
     Rect r = rt->rect();
-    Vector2 a = Vector2(toCanvas * Vector4(r.x, r.y, 0, 1)),
-            b = Vector2(toCanvas * Vector4(r.x + r.width, r.y + r.height, 0, 1));
+    Vector2 a = Vector2(toCanvas * Vector4(r.x, r.y, 0, 1)), b = Vector2(toCanvas * Vector4(r.x + r.width, r.y + r.height, 0, 1));
     clip = {std::max(clip.x, std::min(a.x, b.x)), std::max(clip.y, std::min(a.y, b.y)),
             std::min(clip.z, std::max(a.x, b.x)), std::min(clip.w, std::max(a.y, b.y))};
   }
@@ -236,8 +236,8 @@ void Canvas::Emit(Graphic* g, const Matrix4x4& toCanvas, float alpha, Vector4 cl
       // Wholly transparent: blending it leaves every pixel as it was, and filling costs the most.
       if (AlphaByte(a.color.a * alpha) == 0 && AlphaByte(b.color.a * alpha) == 0 && AlphaByte(c.color.a * alpha) == 0)
         continue;
-      const bool inside =
-          !clipped || (InsideClip(a.position, clip) && InsideClip(b.position, clip) && InsideClip(c.position, clip));
+      const bool inside = !clipped || (InsideClip(a.position, clip) && InsideClip(b.position, clip) &&
+                                       InsideClip(c.position, clip));
       if (inside) {
         for (uint32_t i : {ia, ib, ic}) {
           if (remap_[i] == UINT32_MAX) remap_[i] = put(scratch_.vertices[i], slot);

@@ -71,7 +71,7 @@ class Canvas : public Script<Canvas> {
   struct Element {
     Graphic* graphic;
     Matrix4x4 toCanvas;  // rect space to canvas space
-    Vector4 clip;        // canvas-space clip rect (min x, min y, max x, max y)
+    Vector4 clip;  // canvas-space clip rect (min x, min y, max x, max y)
     bool blocksRaycasts;
   };
   struct Batch {

@@ -73,8 +73,7 @@ TEST_F(CarShowTest, EveryCarAssetCarriesItsMeasurementsAndTakesEachOfItsSkins) {
     ASSERT_FALSE(skin->RendererList().empty());
 
     // Every skin record of this car paints the white parts with its texture; dark parts stay plain.
-    for (const auto& row :
-         config.Vehicle().QueryArray([&](const ConfigVehicleItem& v) { return v.Sort() == carRow->Id(); })) {
+    for (const auto& row : config.Vehicle().QueryArray([&](const ConfigVehicleItem& v) { return v.Sort() == carRow->Id(); })) {
       SCOPED_TRACE(row->Tex());
       model->SendMessage(CarManager::SKIN_HANDLER, row->Id());
       const auto expected = engine::Texture2D::Load("Car/Textures/" + row->Tex());
@@ -126,10 +125,10 @@ TEST_F(CarShowTest, BrakingLightsTheBrakeLightsAndLaysSkidMarksWhichStayAtAStand
     bool isMove;
     bool lit, marks;
   };
-  for (const Step s :
-       {Step{"brake", true, false, true, true}, Step{"moving off ends the brake", false, true, false, false},
-        Step{"brake again", true, false, true, true}, Step{"braked to a standstill", false, false, true, true},
-        Step{"the next touch moves off", false, true, false, false}}) {
+  for (const Step s : {Step{"brake", true, false, true, true}, Step{"moving off ends the brake", false, true, false, false},
+                       Step{"brake again", true, false, true, true},
+                       Step{"braked to a standstill", false, false, true, true},
+                       Step{"the next touch moves off", false, true, false, false}}) {
     SCOPED_TRACE(s.what);
     if (s.brake)
       car->OnBrake(0.8f);
