@@ -83,6 +83,25 @@ std::shared_ptr<MeshData> Build(PrimitiveType type) {
         }
       break;
     }
+    case PrimitiveType::LowSphere: {
+      // Shared vertices: smooth normals agree at every seam, and each vertex is shaded once.
+      const int rings = 6, segments = 8;
+      for (int r = 0; r <= rings; ++r)
+        for (int s = 0; s <= segments; ++s) {
+          float theta = Mathf::PI * r / rings, phi = 2.0f * Mathf::PI * s / segments;
+          Vector3 p = Vector3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)) * 0.5f;
+          m->vertices.push_back(p);
+          m->normals.push_back(V3::Normalize(p));
+          m->uv.push_back({static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
+        }
+      auto at = [&](int r, int s) { return static_cast<uint32_t>(r * (segments + 1) + s); };
+      for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+          if (r > 0) tris.insert(tris.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1)});
+          if (r < rings - 1) tris.insert(tris.end(), {at(r, s), at(r + 1, s + 1), at(r + 1, s)});
+        }
+      break;
+    }
     case PrimitiveType::Cylinder: {
       const int segments = 12;
       for (int s = 0; s < segments; ++s) {
@@ -110,7 +129,7 @@ std::shared_ptr<MeshData> Build(PrimitiveType type) {
 }  // namespace
 
 const std::shared_ptr<MeshData>& Primitives::Get(PrimitiveType type) {
-  static std::array<std::shared_ptr<MeshData>, 6> shared;
+  static std::array<std::shared_ptr<MeshData>, 7> shared;
   auto& slot = shared[static_cast<size_t>(type)];
   if (!slot) slot = Build(type);
   return slot;
@@ -119,7 +138,8 @@ const std::shared_ptr<MeshData>& Primitives::Get(PrimitiveType type) {
 std::shared_ptr<MeshData> Primitives::Find(std::string_view name) {
   static const std::pair<std::string_view, PrimitiveType> names[] = {
       {"Cube", PrimitiveType::Cube},     {"Quad", PrimitiveType::Quad},         {"Plane", PrimitiveType::Plane},
-      {"Sphere", PrimitiveType::Sphere}, {"Cylinder", PrimitiveType::Cylinder}, {"Wedge", PrimitiveType::Wedge}};
+      {"Sphere", PrimitiveType::Sphere}, {"Cylinder", PrimitiveType::Cylinder}, {"Wedge", PrimitiveType::Wedge},
+      {"LowSphere", PrimitiveType::LowSphere}};
   for (const auto& [n, t] : names)
     if (n == name) return Get(t);
   return nullptr;

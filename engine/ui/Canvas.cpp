@@ -160,16 +160,30 @@ void Canvas::Walk(GameObject* o, const Matrix4x4& rootInv, float alpha, bool blo
   for (const auto& child : o->children()) Walk(child.get(), rootInv, alpha, blocks, clip, buildMesh, pixelScale, false);
 }
 
-int Canvas::SlotFor(const UITexture& tex) {
+namespace {
+int g_texturesPerDraw = 4;
+}
+
+int Canvas::texturesPerDraw() { return g_texturesPerDraw; }
+void Canvas::setTexturesPerDraw(int count) { g_texturesPerDraw = std::clamp(count, 1, 4); }
+
+int Canvas::SlotFor(const UITexture& tex, bool wide) {
   if (batches_.empty()) batches_.push_back({});
   Batch* batch = &batches_.back();
+  int found = -1;
   for (int i = 0; i < batch->textureCount; ++i)
-    if (batch->textures[i] == tex) return i;
-  if (batch->textureCount == 4) {
+    if (batch->textures[i] == tex) found = i;
+  const bool fits =
+      found >= 0 ? !wide || batch->textureCount == 1
+                 : batch->textureCount == 0 || (!wide && !batch->wide && batch->textureCount < g_texturesPerDraw);
+  if (!fits) {
     batches_.push_back({});
     batch = &batches_.back();
     batch->firstIndex = static_cast<uint32_t>(indices_.size());
+    found = -1;
   }
+  batch->wide = batch->wide || wide;
+  if (found >= 0) return found;
   batch->textures[batch->textureCount] = tex;
   return batch->textureCount++;
 }
@@ -205,7 +219,14 @@ void Canvas::Emit(Graphic* g, const Matrix4x4& toCanvas, float alpha, Vector4 cl
     const size_t first = scratch_.runs[r].firstIndex;
     const size_t end = r + 1 < scratch_.runs.size() ? scratch_.runs[r + 1].firstIndex : scratch_.indices.size();
     if (first >= end) continue;
-    const int slot = SlotFor(scratch_.runs[r].texture);
+    float area = 0.0f;  // in target pixels
+    for (size_t t = first; t + 2 < end; t += 3) {
+      const Vector2 a = scratch_.vertices[scratch_.indices[t]].position * toPixels;
+      const Vector2 b = scratch_.vertices[scratch_.indices[t + 1]].position * toPixels;
+      const Vector2 c = scratch_.vertices[scratch_.indices[t + 2]].position * toPixels;
+      area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    const int slot = SlotFor(scratch_.runs[r].texture, area * 64.0f > target_.x * target_.y);
     Batch& batch = batches_.back();
     for (size_t t = first; t + 2 < end; t += 3) {
       const uint32_t ia = scratch_.indices[t], ib = scratch_.indices[t + 1], ic = scratch_.indices[t + 2];

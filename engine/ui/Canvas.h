@@ -51,6 +51,12 @@ class Canvas : public Script<Canvas> {
   /// Every enabled canvas of every world.
   static const std::vector<Canvas*>& allCanvases();
 
+  /// How many textures one draw may sample, 1 to 4. A software rasteriser samples every texture a
+  /// draw binds for every pixel it fills: small elements share a draw, while an element over a
+  /// sixty-fourth of the target draws with its texture alone, the fewest samples where most pixels are.
+  static int texturesPerDraw();
+  static void setTexturesPerDraw(int count);
+
   /// Screen pixels per canvas unit, and the canvas size, for the current screen.
   float scaleFactor() const;
   Vector2 canvasSize() const;
@@ -71,6 +77,7 @@ class Canvas : public Script<Canvas> {
   struct Batch {
     UITexture textures[4];
     int textureCount = 0;
+    bool wide = false;  // holds a wide element: no other texture joins it
     uint32_t firstIndex = 0, indexCount = 0;
   };
   struct Vertex {
@@ -106,7 +113,7 @@ class Canvas : public Script<Canvas> {
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<Batch> batches_;
-  int SlotFor(const UITexture& tex);
+  int SlotFor(const UITexture& tex, bool wide);
   UIMesh scratch_;
   std::vector<uint32_t> remap_;
   std::vector<UIVertex> poly_, tmp_;
@@ -129,4 +136,3 @@ struct engine::EnumNames<engine::ui::CanvasScaler::ScaleMode> {
       {"ConstantPixelSize", engine::ui::CanvasScaler::ScaleMode::ConstantPixelSize},
       {"ScaleWithScreenSize", engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize}};
 };
-

@@ -129,8 +129,9 @@ TEST_F(OverlayTest, GoldenMessageBoxes) {
   PushBox(UIMessageBox::Type::YesNo, "Unlock this car for 500 chips?");
   Frames(1);
   ExpectMatchesGolden(Render(), CROSSWAY_TEST_DATA, "message_box_yes_no");
-  // Backdrop, panel, two button sprites and the glyph page: five textures, two draws.
-  EXPECT_EQ(world->system<ui::UISystem>().drawCalls(), 2);
+  // Backdrop, panel, two button sprites and the glyph page: the wide backdrop and panel each draw
+  // with their texture alone, and so does each button, which is wide too.
+  EXPECT_EQ(world->system<ui::UISystem>().drawCalls(), 7);
 }
 
 TEST_F(OverlayTest, GoldenTipLine) {
@@ -139,7 +140,7 @@ TEST_F(OverlayTest, GoldenTipLine) {
   Frames(1);
   ui_test::Pixels px = Render();
   ExpectMatchesGolden(px, CROSSWAY_TEST_DATA, "tip_line");
-  EXPECT_EQ(world->system<ui::UISystem>().drawCalls(), 1);
+  EXPECT_EQ(world->system<ui::UISystem>().drawCalls(), 2) << "the wide panel alone, then its text";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
@@ -17,6 +18,7 @@
 #include "game/player/PlayerProvider.h"
 #include "game/player/effects/BarrierEffect.h"
 #include "game/player/effects/CarSkin.h"
+#include "game/player/effects/HeadlightPool.h"
 #include "game/player/effects/PlayerEffect.h"
 #include "game/player/effects/PlayerTail.h"
 #include "game/player/effects/PlayerTrace.h"
@@ -254,6 +256,53 @@ TEST_F(CarShowTest, TheHeadlightWidensWithThePowerUp) {
   EXPECT_FLOAT_EQ(light->spotAngle(), 40.0f);
   EXPECT_FLOAT_EQ(light->intensity(), 10.0f);
   EXPECT_FALSE(effect->speedyEffect->MyEffect()->isEmitting());
+}
+
+TEST_F(CarShowTest, TheHeadlightDrawsAsAPoolOnTheRoadThatFollowsTheLight) {
+  MakeCar();
+  engine::Light* light = effect->frontlight.get();
+  ASSERT_NE(light, nullptr);
+  Frames(1);
+  auto* pool = effect->gameObject()->GetComponentInChildren<HeadlightPool>();
+  ASSERT_NE(pool, nullptr);
+  auto* renderer = pool->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_FALSE(light->enabled()) << "no per-pixel spot light while the pool draws it";
+  EXPECT_TRUE(renderer->enabled());
+  const engine::Vector3 normal = pool->transform()->localScale();
+  const float normalRed = renderer->sharedMaterial()->color().r;
+  EXPECT_GT(pool->transform()->localPosition().z, light->transform()->localPosition().z) << "ahead of the lamp";
+  EXPECT_LT(pool->transform()->localPosition().y, 0.1f) << "on the road";
+
+  effect->PowerUp();
+  Frames(1);
+  EXPECT_GT(pool->transform()->localScale().x, normal.x * 1.1f) << "a wider cone, a wider pool";
+  EXPECT_NEAR(renderer->sharedMaterial()->color().r, normalRed * 2.0f, normalRed * 0.05f) << "twice the intensity";
+  effect->BecomeNormal();
+  Frames(1);
+  EXPECT_FLOAT_EQ(pool->transform()->localScale().x, normal.x);
+}
+
+TEST(HeadlightPoolTest, GroundLightFallsWithTheConeAndTheRange) {
+  // A lamp 0.6 up, pitched down 25 degrees, as on the car.
+  const engine::Vector3 apex{0.0f, 0.6f, 0.0f};
+  const float pitch = 25.0f * engine::Mathf::Deg2Rad;
+  const engine::Vector3 forward{0.0f, -std::sin(pitch), std::cos(pitch)};
+  const float onAxis = 0.6f / std::tan(pitch);
+  struct Case {
+    engine::Vector3 ground;
+    bool lit;
+  };
+  for (const Case c : {Case{{0.0f, 0.0f, onAxis}, true}, Case{{0.0f, 0.0f, -1.0f}, false},
+                       Case{{3.0f, 0.0f, onAxis}, false}, Case{{0.0f, 0.0f, 12.0f}, false}}) {
+    SCOPED_TRACE(c.ground.x + c.ground.z);
+    const float v = HeadlightPool::SpotOnGround(apex, forward, 9.0f, 40.0f, c.ground);
+    if (c.lit)
+      EXPECT_GT(v, 0.3f);
+    else
+      EXPECT_EQ(v, 0.0f);
+  }
+  EXPECT_EQ(HeadlightPool::SpotOnGround(apex, forward, 0.0f, 40.0f, {0.0f, 0.0f, onAxis}), 0.0f) << "no range";
 }
 
 TEST_F(CarShowTest, ALandingPulsesByTheTimeInTheAir) {

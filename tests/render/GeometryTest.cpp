@@ -12,7 +12,8 @@ using engine::PrimitiveType;
 using engine::Vector3;
 
 TEST(PrimitivesTest, EveryTriangleFacesOutward) {
-  for (PrimitiveType t : {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Wedge}) {
+  for (PrimitiveType t : {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Wedge,
+                          PrimitiveType::LowSphere}) {
     const auto& m = *engine::Primitives::Get(t);
     Vector3 centre{0.0f};  // inside every one of these convex shapes
     for (const Vector3& v : m.vertices) centre += v / static_cast<float>(m.vertices.size());
@@ -27,6 +28,7 @@ TEST(PrimitivesTest, EveryTriangleFacesOutward) {
     }
   }
   EXPECT_EQ(engine::Primitives::Find("Cube"), engine::Primitives::Get(PrimitiveType::Cube));
+  EXPECT_EQ(engine::Primitives::Find("LowSphere"), engine::Primitives::Get(PrimitiveType::LowSphere));
   EXPECT_EQ(engine::Primitives::Find("Teapot"), nullptr);
 }
 

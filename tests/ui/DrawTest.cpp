@@ -12,6 +12,13 @@ using namespace engine::ui;
 
 namespace {
 
+// Lets a test batch up to n textures in a draw, as a hardware renderer would.
+struct TexturesPerDraw {
+  explicit TexturesPerDraw(int n) : before(Canvas::texturesPerDraw()) { Canvas::setTexturesPerDraw(n); }
+  ~TexturesPerDraw() { Canvas::setTexturesPerDraw(before); }
+  int before;
+};
+
 class DrawTest : public ui_test::UiTest {
  protected:
   static std::shared_ptr<Sprite> SpriteOf(const Color& c) {
@@ -36,6 +43,7 @@ class DrawTest : public ui_test::UiTest {
 };
 
 TEST_F(DrawTest, ACanvasDrawsInOneCallUpToFourTextures) {
+  TexturesPerDraw four(4);
   GameObject* canvasObject = MakeCanvas("Canvas", 1);
   auto* canvas = canvasObject->GetComponent<Canvas>();
   auto red = SpriteOf(Color::red()), blue = SpriteOf(Color::blue());
@@ -62,6 +70,7 @@ TEST_F(DrawTest, ACanvasDrawsInOneCallUpToFourTextures) {
 }
 
 TEST_F(DrawTest, EachTileShowsItsOwnTextureWhateverTheCountOfTexturesInItsDraw) {
+  TexturesPerDraw four(4);
   const Color colors[] = {Color::red(), Color::green(), Color::blue(), {1.0f, 1.0f, 0.0f, 1.0f}};
   MakeBackground(Color::black());
   for (int count = 1; count <= 4; ++count) {
@@ -80,6 +89,36 @@ TEST_F(DrawTest, EachTileShowsItsOwnTextureWhateverTheCountOfTexturesInItsDraw) 
       EXPECT_NEAR(c.b, colors[i].b, 0.02f) << "tile " << i;
     }
     canvasObject->SetActive(false);
+  }
+}
+
+TEST_F(DrawTest, AWideElementDrawsWithItsTextureAloneWhileSmallOnesShareADraw) {
+  GameObject* canvasObject = MakeCanvas("Canvas", 1);
+  auto* canvas = canvasObject->GetComponent<Canvas>();
+  auto red = SpriteOf(Color::red()), blue = SpriteOf(Color::blue()), green = SpriteOf(Color::green());
+  for (int i = 0; i < 4; ++i)
+    MakeImage("Small", canvasObject, {-300.0f + 60.0f * i, 600}, {30, 30})->setSprite(i % 2 ? red : blue);
+  MakeImage("Wide", canvasObject, {0, 0}, {800, 800})->setSprite(green);
+  MakeImage("After", canvasObject, {0, -600}, {30, 30})->setSprite(red);
+  MakeBackground(Color::black());
+  const ui_test::Pixels px = Render();
+  ASSERT_FALSE(px.rgba.empty());
+  ASSERT_EQ(canvas->batches().size(), 3u) << "the small tiles, the wide one, the tile over it";
+  EXPECT_EQ(canvas->batches()[0].textureCount, 2);
+  EXPECT_EQ(canvas->batches()[1].textureCount, 1);
+  EXPECT_EQ(canvas->batches()[2].textureCount, 1);
+  EXPECT_EQ(world->system<UISystem>().drawCalls(), 3);
+  const struct {
+    Vector2 at;
+    Color want;
+  } probes[] = {
+      {{-300, 600}, Color::blue()}, {{-240, 600}, Color::red()}, {{200, 0}, Color::green()}, {{0, -600}, Color::red()}};
+  for (const auto& p : probes) {
+    const Vector2 at = ToScreen(p.at);
+    const Color c = px.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_NEAR(c.r, p.want.r, 0.02f) << p.at.x << "," << p.at.y;
+    EXPECT_NEAR(c.g, p.want.g, 0.02f) << p.at.x << "," << p.at.y;
+    EXPECT_NEAR(c.b, p.want.b, 0.02f) << p.at.x << "," << p.at.y;
   }
 }
 

@@ -758,6 +758,18 @@ def goal_arch():
     return out
 
 
+# ---------------------------------------------------------------- light crowns
+
+def light_crowns(parts):
+    """Leafy spheres take the low sphere: trees stand by the hundred and are drawn small, so the
+    finer sphere cost the rasteriser most of the scene's triangles for no visible difference."""
+    for p in parts:
+        mesh = p["components"][0] if "components" in p else None
+        if mesh and mesh.get("primitive") == "Sphere" and p["components"][1].get("color") in (LEAF, LEAF_DARK):
+            mesh["primitive"] = "LowSphere"
+    return parts
+
+
 # ---------------------------------------------------------------- writing
 
 def write(root, path, obj):
@@ -774,13 +786,13 @@ def build(root):
     for cid, fn in PLAYER_CARS.items():
         write(root, f"Car/Player/Car{cid}", model(f"Car{cid}", fn(WHITE), [car_skin(cid)]))
     for name, fn in TREES.items():
-        write(root, f"Model/Tree/{name}", model(name, fn()))
+        write(root, f"Model/Tree/{name}", model(name, light_crowns(fn())))
     for i, fn in enumerate(HOUSES, 1):
         write(root, f"Model/House/House{i}", model(f"House{i}", fn()))
     for i, fn in enumerate((stone1, stone2, stone3), 1):
         write(root, f"Model/Stone/Stone{i}", model(f"Stone{i}", settle(fn(), centre=True)))
     write(root, "Model/Stone/Grass", model("Grass", settle(grass_tuft(), centre=True)))
-    write(root, "Model/Stone/TreeStone", model("TreeStone", settle(tree_stone(), centre=True)))
+    write(root, "Model/Stone/TreeStone", model("TreeStone", light_crowns(settle(tree_stone(), centre=True))))
     write(root, "Model/Signal/TrafficSignal", model("TrafficSignal", traffic_signal()))
     write(root, "Model/Goal/GoalArch", model("GoalArch", goal_arch()))
     # Drawn blue, not the red of the first player car; each car is repainted from its variations.

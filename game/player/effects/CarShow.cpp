@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/player/effects/HeadlightPool.h"
 #include "game/player/effects/PlayerEffect.h"
 #include "game/player/effects/PlayerTail.h"
 #include "game/player/effects/PlayerTrace.h"
@@ -88,6 +89,7 @@ engine::Light* Headlight(engine::GameObject* car) {
   light->setIntensity(PlayerEffect::kNormalIntensity);
   light->setSpotAngle(PlayerEffect::kNormalSpotAngle);
   light->setRange(9.0f);
+  Child(car, "FrontLightPool", Vector3(0.0f))->AddComponent<HeadlightPool>()->light = light;
   return light;
 }
 
