@@ -59,6 +59,8 @@ Vector3 PredictedCenter(const SeenVehicle& v, float seconds) {
 
 namespace {
 
+constexpr float kStanding = 1.0f;  // units a second: slower than this the car is as good as standing
+
 // The car as a short segment of circles along its heading against a vehicle's box, both grown by
 // the car's radius; only the ground plane matters, heights only rule out bridges and tunnels.
 // `radius` and `reach` (from the middle to the front and back circles) give the car's size.
@@ -145,7 +147,9 @@ Verdict Decide(const CarMotion& car, std::span<const SeenVehicle> vehicles, cons
   // set off).
   PlannerSettings tight = settings;
   tight.margin = 0.0f;
-  if (ContactLiftingAfter(car, vehicles, 0.0f, tight, true) < 0.0f) v.finger = Finger::Up;
+  // Standing, the car is judged by its drawn size: setting off from a stand into a passing car
+  // is a sure hit, a graze of the room kept round the car is not.
+  if (ContactLiftingAfter(car, vehicles, 0.0f, tight, car.speed < kStanding) < 0.0f) v.finger = Finger::Up;
   return v;
 }
 
