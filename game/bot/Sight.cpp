@@ -84,7 +84,8 @@ bool Unhidden(const engine::Vector3& point, float own) {
   if (reach <= 1e-3f) return true;
   const engine::Vector3 dir = glm::normalize(ray);
   engine::RaycastHit hit;
-  if (engine::Physics::Raycast(eye, dir, hit, reach, SolidMask(), engine::QueryTriggerInteraction::Ignore)) return false;
+  if (engine::Physics::Raycast(eye, dir, hit, reach, SolidMask(), engine::QueryTriggerInteraction::Ignore))
+    return false;
   return !engine::Physics::Raycast(eye, dir, hit, reach, TreeMask(), engine::QueryTriggerInteraction::Collide);
 }
 

@@ -35,8 +35,8 @@ float Cycle(float t) {
 TEST(BridgeWatch, WhenALeafLandsIsJudgedFromHowItWasSeenMoving) {
   struct Case {
     const char* name;
-    float from, to;   // watched over this stretch of its cycle
-    float landedAt;   // -1: not known
+    float from, to;  // watched over this stretch of its cycle
+    float landedAt;  // -1: not known
   };
   const Case cases[] = {
       // Found lying flat: it may have lain so for a while and may rise at once.
