@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "game/bot/RoadShape.h"
 #include "game/bot/ScreenReader.h"
 #include "game/bot/Sight.h"
 #include "game/core/ObjectSearcher.h"
@@ -53,6 +54,10 @@ constexpr float kMinTurnSpeed = 1.0f;   // slower than this, a change of directi
 constexpr float kMaxTurnRate = 2.0f;    // radians a second; the tightest turn traffic makes
 constexpr float kOverhead = 1.6f;       // a vehicle whose underside is this far above the car cannot touch it
 constexpr float kWallMargin = 1.5f;     // room left in front of a closed crossing
+// Where a crossing alarm's lamps and bell sit above its foot, and how big they are.
+constexpr float kLampHeight = 1.05f;
+constexpr float kBellHeight = 1.56f;
+constexpr float kLampSize = 0.3f;
 // The car's habits, timed off its motion on screen: units a second at full speed, and seconds
 // from a stand to full speed with the finger down and from full speed to a stand once it lifts.
 constexpr float kTopSpeed = 12.0f;
@@ -264,7 +269,7 @@ void Autopilot::Drive() {
       // Round the island the car follows the circle's points, not the floor's ends.
       const auto& points = circle->WayPoints();
       size_t from = 0;
-      if (mover && !mover->IsKinematic && mover->CurrentFloor() == f) {
+      if (JoinedCircle(points, pos, heading)) {
         float best = 1e9f;
         for (size_t i = 0; i < points.size(); ++i)
           if (float d = glm::length(points[i] - pos); d < best) best = d, from = i + 1;
@@ -274,9 +279,16 @@ void Autopilot::Drive() {
     }
     if (auto* lane = dynamic_cast<BilliardsRoad*>(f)) {
       // A lane is driven from its start point to its end point.
-      for (TurnaroundPoint* point : {lane->StartPoint(), lane->EndPoint()})
-        if (point && !point->IsPassed && glm::dot(point->transform()->position() - pos, heading) > 0.1f)
-          add(point->transform()->position());
+      BaseFloor* next = lane->NextFloor;
+      struct Corner {
+        TurnaroundPoint* point;
+        engine::Vector3 entering, leaving;
+      };
+      const Corner corners[] = {{lane->StartPoint(), lane->ApproachForward(), lane->Forward()},
+                                {lane->EndPoint(), lane->Forward(), next ? next->Forward() : lane->Forward()}};
+      for (const Corner& c : corners)
+        if (c.point && CornerAhead(c.point->transform()->position(), c.entering, c.leaving, pos, heading))
+          add(c.point->transform()->position());
       // Its end lies a little short of the end point; the next floor carries on from there.
       continue;
     }
@@ -398,7 +410,12 @@ void Autopilot::LookAtCrossing(BaseFloor* floor) {
     along = lane->Forward();
     reach = 3.0f * static_cast<float>(lane->LaneLength());
   }
-  if (!alarm || !alarm->gameObject()->activeInHierarchy() || !OnScreen(alarm->MyWorldPos())) return;
+  if (!alarm || !alarm->gameObject()->activeInHierarchy()) return;
+  // The lamps or the bell above them must show, not be hidden behind a house, a tree or a train.
+  const engine::Vector3 base = alarm->MyWorldPos();
+  if (!Unhidden(base + engine::Vector3(0.0f, kLampHeight, 0.0f), kLampSize) &&
+      !Unhidden(base + engine::Vector3(0.0f, kBellHeight, 0.0f), kLampSize))
+    return;
   crossingWatch_.Look(alarm, center, along, reach, engine::Time::time());
 }
 

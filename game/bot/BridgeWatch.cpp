@@ -14,8 +14,12 @@ constexpr float kLookAhead = 40.0f;
 constexpr float kLeafOverhang = 1.0f;
 // The car stops this far short of a closed crossing, so that its last creep does not take it on.
 constexpr float kStopShort = 1.0f;
-// Time kept in hand: a leaf that starts to rise is still low for a moment, but not for long.
+// Time kept in hand either side of the time a leaf is low enough to drive over.
 constexpr float kSpare = 0.3f;
+// Slower than this, in degrees a second, a leaf is not moving (looks come a few frames apart).
+constexpr float kStill = 2.0f;
+// Seconds a rising or lowered leaf is still low enough to drive: the tips part at this angle.
+constexpr float kGrace = BridgeWatch::DRIVABLE_ANGLE / BridgeWatch::TILT_RATE;
 
 bool IsCrossing(const BaseFloor* f) {
   const LineType t = f->MyFloorInfo().lineType;
@@ -48,6 +52,29 @@ BridgeWatch::Leaf& BridgeWatch::Watch(const MovableBridge* bridge, float now) {
   return *slot;
 }
 
+void BridgeWatch::Update(Leaf& leaf, float angle, float now) {
+  const float span = now - leaf.seenTime;
+  const float rate = span > 1e-4f ? (angle - leaf.angle) / span : 0.0f;
+  if (angle <= FLAT_ANGLE) {
+    // Seen landing: now, or a little earlier when it had already been judged to.
+    if (leaf.angle > FLAT_ANGLE) leaf.landedAt = leaf.landedAt >= 0.0f ? std::min(leaf.landedAt, now) : now;
+  } else if (rate < -kStill) {
+    // Coming down at the pace it was seen moving: it will lie flat after that much more turning.
+    leaf.landedAt = now + angle / -rate;
+  } else if (rate > kStill || leaf.landedAt < 0.0f || now > leaf.landedAt + kSpare) {
+    // Rising, standing up, or still up after it should have landed: not known when it comes down.
+    leaf.landedAt = -1.0f;
+  }
+  leaf.angle = angle;
+  leaf.seenTime = now;
+}
+
+bool BridgeWatch::Passable(const Leaf& leaf, float onAt, float offAt) {
+  if (leaf.landedAt < 0.0f) return false;
+  // Low enough from a moment before it lands until a moment after it starts rising again.
+  return onAt >= leaf.landedAt - kGrace + kSpare && offAt <= leaf.landedAt + FLAT_TIME + kGrace - kSpare;
+}
+
 float BridgeWatch::Closed(BaseFloor* current, const engine::Vector3& carPos, const engine::Vector3& heading,
                           const CarMotion& car, float now, RoadMemory& road) {
   const engine::Vector3 front = carPos + heading * car.halfLength;
@@ -61,33 +88,23 @@ float BridgeWatch::Closed(BaseFloor* current, const engine::Vector3& carPos, con
     if (!road.Seen(nearEdge)) break;
     // One crossing: this floor and the water floors straight after it.
     BaseFloor* last = f;
-    bool open = true;
-    float landed = 1e9f;
-    for (BaseFloor* g = f; g && IsCrossing(g); g = g->NextFloor) {
-      last = g;
-      if (auto* bridge = dynamic_cast<MovableBridge*>(g)) {
-        Leaf& leaf = Watch(bridge, now);
-        const float angle = bridge->OpenAngle();
-        if (angle <= FLAT_ANGLE && leaf.angle > FLAT_ANGLE) leaf.landedAt = now;
-        leaf.angle = angle;
-        leaf.seenTime = now;
-        if (angle > FLAT_ANGLE || leaf.landedAt < 0.0f) open = false;
-        landed = std::min(landed, leaf.landedAt);
-      }
-    }
+    for (BaseFloor* g = f; g && IsCrossing(g); g = g->NextFloor) last = g;
     const engine::Vector3 farEdge = last->EndPos() + fwd * (last->RoadWidth() / 2);
     const float toNear = glm::dot(nearEdge - front, fwd);
+    const float onAt = now + car.TimeToCover(std::max(0.0f, toNear));
+    const float offAt = now + car.TimeToCover(glm::dot(farEdge - front, fwd) + 2 * car.halfLength);
+    bool open = true;
+    for (BaseFloor* g = f; g != last->NextFloor; g = g->NextFloor) {
+      if (auto* bridge = dynamic_cast<MovableBridge*>(g)) {
+        Leaf& leaf = Watch(bridge, now);
+        Update(leaf, bridge->OpenAngle(), now);
+        if (!Passable(leaf, onAt, offAt)) open = false;
+      }
+    }
     // Already on it: the only way out is forward.
-    if (toNear < 0.0f) {
+    if (toNear < 0.0f || open) {
       f = last;
       continue;
-    }
-    if (open) {
-      const float over = car.TimeToCover(glm::dot(farEdge - front, fwd) + 2 * car.halfLength);
-      if (now + over <= landed + FLAT_TIME + kSpare) {
-        f = last;
-        continue;
-      }
     }
     return std::max(0.0f, toNear - kStopShort);
   }

@@ -22,7 +22,8 @@ void CrossingWatch::Look(const CrossingAlarm* alarm, const engine::Vector3& rail
   for (Crossing& k : crossings_)
     if (k.alarm == alarm) c = &k;
   const Lamp* lamp = alarm->MyLamp();
-  const bool lit = lamp && (lamp->IsLit(0) || lamp->IsLit(1));
+  // The lamps flash and the arm comes down together: either one shows a warning.
+  const bool lit = (lamp && (lamp->IsLit(0) || lamp->IsLit(1))) || alarm->IsBarrierDown();
   if (!c) {
     if (crossings_.capacity() == 0) crossings_.reserve(8);
     c = &crossings_.emplace_back();

@@ -59,30 +59,30 @@ Vector3 PredictedCenter(const SeenVehicle& v, float seconds) {
 
 namespace {
 
+constexpr float kStanding = 1.0f;  // units a second: slower than this the car is as good as standing
+
 // The car as a short segment of circles along its heading against a vehicle's box, both grown by
 // the car's radius; only the ground plane matters, heights only rule out bridges and tunnels.
-bool Touches(const Vector3& carCenter, const Vector3& heading, const CarMotion& car, const SeenVehicle& v,
+// `radius` and `reach` (from the middle to the front and back circles) give the car's size.
+bool Touches(const Vector3& carCenter, const Vector3& heading, float radius, float reach, const SeenVehicle& v,
              float seconds, float margin) {
   const Vector3 c = PredictedCenter(v, seconds);
   if (std::fabs(carCenter.y - c.y) > v.halfExtents.y + 2.0f) return false;
-  const float ex = v.halfExtents.x + car.radius + margin;
-  const float ez = v.halfExtents.z + car.radius + margin;
-  for (float along : {-car.halfLength, 0.0f, car.halfLength}) {
+  const float ex = v.halfExtents.x + radius + margin;
+  const float ez = v.halfExtents.z + radius + margin;
+  for (float along : {-reach, 0.0f, reach}) {
     Vector3 p = carCenter + heading * along;
     if (std::fabs(p.x - c.x) <= ex && std::fabs(p.z - c.z) <= ez) return true;
   }
   return false;
 }
 
-}  // namespace
-
-float TimeToContact(const CarMotion& car, std::span<const SeenVehicle> vehicles, Finger finger,
-                    const PlannerSettings& settings) {
-  return TimeToContactLiftingAfter(car, vehicles, finger == Finger::Down ? settings.horizon + 1.0f : 0.0f, settings);
-}
-
-float TimeToContactLiftingAfter(const CarMotion& car, std::span<const SeenVehicle> vehicles, float liftAfter,
-                                const PlannerSettings& settings) {
+float ContactLiftingAfter(const CarMotion& car, std::span<const SeenVehicle> vehicles, float liftAfter,
+                          const PlannerSettings& settings, bool drawnSize) {
+  // With the room kept round it, the car's ends reach a radius past its front and back circles;
+  // as drawn, its ends are where the bodywork ends.
+  const float radius = drawnSize ? car.drawnHalfWidth : car.radius;
+  const float reach = drawnSize ? std::max(0.0f, car.halfLength - car.drawnHalfWidth) : car.halfLength;
   float speed = car.speed;
   float travelled = 0.0f;
   float phaseStart = 0.0f;  // when the finger last changed
@@ -92,7 +92,7 @@ float TimeToContactLiftingAfter(const CarMotion& car, std::span<const SeenVehicl
     Vector3 heading;
     const Vector3 at = PointAlong(car.path, travelled, &heading);
     for (const SeenVehicle& v : vehicles)
-      if (Touches(at, heading, car, v, t, settings.margin)) return t;
+      if (Touches(at, heading, radius, reach, v, t, settings.margin)) return t;
     if (pushing && t >= liftAfter) {
       pushing = false;
       phaseStart = t;
@@ -109,6 +109,18 @@ float TimeToContactLiftingAfter(const CarMotion& car, std::span<const SeenVehicl
     travelled += speed * settings.step;
   }
   return -1.0f;
+}
+
+}  // namespace
+
+float TimeToContactLiftingAfter(const CarMotion& car, std::span<const SeenVehicle> vehicles, float liftAfter,
+                                const PlannerSettings& settings) {
+  return ContactLiftingAfter(car, vehicles, liftAfter, settings, false);
+}
+
+float TimeToContact(const CarMotion& car, std::span<const SeenVehicle> vehicles, Finger finger,
+                    const PlannerSettings& settings) {
+  return TimeToContactLiftingAfter(car, vehicles, finger == Finger::Down ? settings.horizon + 1.0f : 0.0f, settings);
 }
 
 Verdict Decide(const CarMotion& car, std::span<const SeenVehicle> vehicles, const PlannerSettings& settings) {
@@ -130,11 +142,14 @@ Verdict Decide(const CarMotion& car, std::span<const SeenVehicle> vehicles, cons
     v.finger = Finger::Up;
     return v;
   }
-  // A stop that only grazes the room kept round the traffic touches nothing: better than driving
-  // on into it (a car stopped with its nose by a passing lane would otherwise set off).
+  // A stop that only grazes the room kept round the traffic and round the car touches nothing:
+  // better than driving on into it (a car stopped with its nose by a passing lane would otherwise
+  // set off).
   PlannerSettings tight = settings;
   tight.margin = 0.0f;
-  if (TimeToContact(car, vehicles, Finger::Up, tight) < 0.0f) v.finger = Finger::Up;
+  // Standing, the car is judged by its drawn size: setting off from a stand into a passing car
+  // is a sure hit, a graze of the room kept round the car is not.
+  if (ContactLiftingAfter(car, vehicles, 0.0f, tight, car.speed < kStanding) < 0.0f) v.finger = Finger::Up;
   return v;
 }
 

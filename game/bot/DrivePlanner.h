@@ -34,6 +34,7 @@ struct CarMotion {
   float stopSeconds = 0.6f;
   float radius = 0.6f;  // half the car's width, plus the margin kept to others
   float halfLength = 1.0f;
+  float drawnHalfWidth = 0.48f;  // half the car's width as drawn, with no margin
 
   /// How far the car runs once the finger lifts.
   float StopDistance() const;

@@ -74,6 +74,21 @@ bool InSight(const engine::Collider* vehicle, const engine::Bounds& box) {
   return false;
 }
 
+bool Unhidden(const engine::Vector3& point, float own) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam) return true;
+  if (!InPicture(cam->WorldToViewportPoint(point))) return false;
+  const engine::Vector3 eye = cam->transform()->position();
+  const engine::Vector3 ray = point - eye;
+  const float reach = glm::length(ray) - own;
+  if (reach <= 1e-3f) return true;
+  const engine::Vector3 dir = glm::normalize(ray);
+  engine::RaycastHit hit;
+  if (engine::Physics::Raycast(eye, dir, hit, reach, SolidMask(), engine::QueryTriggerInteraction::Ignore))
+    return false;
+  return !engine::Physics::Raycast(eye, dir, hit, reach, TreeMask(), engine::QueryTriggerInteraction::Collide);
+}
+
 bool RoadMemory::Remembers(const engine::Vector3& point) const {
   for (size_t i = 0; i < count_; ++i)
     if (glm::length(points_[i] - point) < kSamePoint) return true;

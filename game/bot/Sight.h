@@ -23,6 +23,10 @@ bool OnScreen(const engine::Vector3& world);
 /// another vehicle in front of it.
 bool InSight(const engine::Collider* vehicle, const engine::Bounds& box);
 
+/// Whether a small thing at this point (a lamp, a sign) shows in the picture with nothing solid
+/// and no tree in front of it; what lies within `own` of the point is taken to be the thing itself.
+bool Unhidden(const engine::Vector3& point, float own);
+
 class RoadMemory {
  public:
   /// Whether the point is in the picture now or was before; a point in the picture is remembered.

@@ -93,6 +93,34 @@ TEST_F(SightTest, AVehicleBehindAnotherIsHiddenButTheFrontOneIsSeen) {
   EXPECT_TRUE(bot::InSight(lorry, BoundsOf(lorryAt, {3, 2, 3})));
 }
 
+TEST_F(SightTest, ALampShowsUnlessSomethingStandsBetweenItAndTheCamera) {
+  const Vector3 lamp(2, 1, 3);
+  struct Case {
+    const char* name;
+    Vector3 at;
+    const char* coverLayer;  // nullptr: nothing over it
+    Vector3 coverAt, coverSize;
+    bool trigger;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"in the open", lamp, nullptr, {}, {}, false, true},
+      {"out of the picture", {30, 1, 3}, nullptr, {}, {}, false, false},
+      {"under a roof", lamp, "Obstacle", {2, 4, 3}, {3, 1, 3}, false, false},
+      {"under a tree's crown", lamp, "Scenery", {2, 4, 3}, {3, 1, 3}, true, false},
+      {"behind a hill", lamp, "Floor", {2, 3, 3}, {3, 1, 3}, false, false},
+      // The pole it hangs on is the lamp's own: what lies that close counts as the lamp.
+      {"on its pole", lamp, "Obstacle", {2, 0.5f, 3}, {0.2f, 1.2f, 0.2f}, false, true},
+  };
+  for (const Case& c : cases) {
+    engine::BoxCollider* cover = c.coverLayer ? Box("Cover", c.coverLayer, c.coverAt, c.coverSize, c.trigger) : nullptr;
+    Frames(1);
+    EXPECT_EQ(bot::Unhidden(c.at, 0.3f), c.shows) << c.name;
+    if (cover) engine::GameObject::Destroy(cover->gameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(SightTest, RoadPointsCountOnceTheyHaveBeenInThePicture) {
   bot::RoadMemory road;
   const Vector3 near(0, 0, 5), far(0, 0, 25);
