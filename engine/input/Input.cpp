@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 namespace engine {
 namespace {
@@ -32,6 +31,9 @@ constexpr int kKeys = 128;
 
 struct State {
   std::vector<QueuedEvent> queue;
+  // A frame's deferred events and changed channels; kept so that a frame allocates nothing.
+  std::vector<QueuedEvent> later;
+  std::vector<int> blocked;
   std::vector<TouchState> touches;
   std::array<ButtonState, kButtons> buttons{};
   std::array<ButtonState, kKeys> keys{};
@@ -127,13 +129,18 @@ void Input::NewFrame(float unscaledDeltaTime) {
   for (auto& b : s.buttons) b.down = b.up = false;
   for (auto& k : s.keys) k.down = k.up = false;
 
-  std::vector<QueuedEvent> later;
-  std::set<int> blocked;  // channels that changed state this frame
+  std::vector<QueuedEvent>& later = s.later;
+  std::vector<int>& blocked = s.blocked;  // channels that changed state this frame (a few)
+  later.clear();
+  blocked.clear();
+  auto isBlocked = [&](int channel) { return std::find(blocked.begin(), blocked.end(), channel) != blocked.end(); };
+  auto block = [&](int channel) {
+    if (!isBlocked(channel)) blocked.push_back(channel);
+  };
   auto defer = [&](int channel, const QueuedEvent& e) {
-    blocked.insert(channel);
+    block(channel);
     later.push_back(e);
   };
-  auto isBlocked = [&](int channel) { return blocked.count(channel) > 0; };
 
   for (const QueuedEvent& e : s.queue) {
     switch (e.kind) {
@@ -146,7 +153,7 @@ void Input::NewFrame(float unscaledDeltaTime) {
         TouchState* t = FindTouch(e.id);
         if (e.action == TouchAction::Down && !t) {
           s.touches.push_back({e.id, e.position, e.position, TouchPhase::Began, true});
-          blocked.insert(ch);
+          block(ch);
         } else if (t && (e.action == TouchAction::Move || e.action == TouchAction::Down)) {
           t->position = e.position;
         } else if (t && (e.action == TouchAction::Up || e.action == TouchAction::Cancel)) {
@@ -156,7 +163,7 @@ void Input::NewFrame(float unscaledDeltaTime) {
             t->position = e.position;
             t->phase = e.action == TouchAction::Up ? TouchPhase::Ended : TouchPhase::Canceled;
             t->changed = true;
-            blocked.insert(ch);
+            block(ch);
           }
         }
         break;
@@ -164,13 +171,13 @@ void Input::NewFrame(float unscaledDeltaTime) {
       case QueuedEvent::Button: {
         int ch = ButtonChannel(e.id);
         if (isBlocked(ch)) defer(ch, e);
-        else if (e.down != s.buttons[e.id].held && ApplyButton(s.buttons[e.id], e.down, false)) blocked.insert(ch);
+        else if (e.down != s.buttons[e.id].held && ApplyButton(s.buttons[e.id], e.down, false)) block(ch);
         break;
       }
       case QueuedEvent::Key: {
         int ch = KeyChannel(e.id);
         if (isBlocked(ch)) defer(ch, e);
-        else if (e.down != s.keys[e.id].held && ApplyButton(s.keys[e.id], e.down, false)) blocked.insert(ch);
+        else if (e.down != s.keys[e.id].held && ApplyButton(s.keys[e.id], e.down, false)) block(ch);
         break;
       }
       case QueuedEvent::Move:
@@ -185,7 +192,7 @@ void Input::NewFrame(float unscaledDeltaTime) {
           } else {
             t.phase = TouchPhase::Canceled;
             t.changed = true;
-            blocked.insert(FingerChannel(t.fingerId));
+            block(FingerChannel(t.fingerId));
           }
         }
         for (int b = 0; b < kButtons; ++b)
@@ -198,7 +205,7 @@ void Input::NewFrame(float unscaledDeltaTime) {
       }
     }
   }
-  s.queue = std::move(later);
+  std::swap(s.queue, later);
 
   for (auto& t : s.touches)
     if (!t.changed) t.phase = t.position != t.previous ? TouchPhase::Moved : TouchPhase::Stationary;

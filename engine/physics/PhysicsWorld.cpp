@@ -578,6 +578,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::map<uint64_t, std::unique_ptr<RigidSlot>> rigids;
   std::vector<std::pair<ColliderSlot*, std::unique_ptr<BodyRec>>> spareFollowers;  // during a rebuild
   std::vector<ColliderSlot*> colliderList;  // the same slots, to walk quickly in any order
+  std::vector<Collider*> collidersBelow;  // kept for AddRigidbody, which runs as pooled objects wake
   bool dirty = false;
   int objects = 0;
 
@@ -1695,7 +1696,10 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
   impl_->Queue(added);
   impl_->Watch(rb->transform(), nullptr, &added);
   // Colliders below may now belong to this body.
-  for (Collider* c : rb->GetComponentsInChildren<Collider>(true))
+  std::vector<Collider*>& below = impl_->collidersBelow;
+  below.clear();
+  rb->gameObject()->GetComponentsInChildren<Collider>(below, true);
+  for (Collider* c : below)
     if (c->slot_) {
       c->slot_->ownerKnown = false;
       impl_->Queue(*c->slot_);

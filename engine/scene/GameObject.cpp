@@ -105,6 +105,17 @@ void GameObject::SetParentObject(GameObject* newParent, bool worldPositionStays)
   }
 }
 
+namespace {
+// Depth first, as a plain recursion: the search runs in play and must not allocate.
+GameObject* FindActiveNamed(GameObject* o, std::string_view name) {
+  if (!o->activeInHierarchy()) return nullptr;
+  if (o->name() == name) return o;
+  for (const auto& c : o->children())
+    if (GameObject* found = FindActiveNamed(c.get(), name)) return found;
+  return nullptr;
+}
+}  // namespace
+
 GameObject* GameObject::Find(std::string_view name) {
   World* w = World::Current();
   if (!w) return nullptr;
@@ -117,17 +128,9 @@ GameObject* GameObject::Find(std::string_view name) {
           return t->gameObject();
     return nullptr;
   }
-  GameObject* found = nullptr;
-  std::function<void(GameObject*)> walk = [&](GameObject* o) {
-    if (found || !o->activeInHierarchy()) return;
-    if (o->name() == name) {
-      found = o;
-      return;
-    }
-    for (const auto& c : o->children()) walk(c.get());
-  };
-  for (const auto& r : w->roots()) walk(r.get());
-  return found;
+  for (const auto& r : w->roots())
+    if (GameObject* found = FindActiveNamed(r.get(), name)) return found;
+  return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {

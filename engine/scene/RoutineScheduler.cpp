@@ -103,6 +103,9 @@ void RoutineScheduler::Finish(RoutineTask* t) {
   std::vector<Routine::Handle> frames;
   frames.swap(t->stack);
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) it->destroy();
+  // The task keeps its buffer for the next routine it runs.
+  frames.clear();
+  if (t->stack.empty()) t->stack.swap(frames);
   if (Behaviour* owner = t->owner) {
     auto& list = owner->tasks_;
     auto pos = std::find(list.begin(), list.end(), t);

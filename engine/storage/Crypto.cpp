@@ -81,7 +81,12 @@ EVP_CIPHER_CTX* GcmContext() {
 
 std::string Base64Encode(std::string_view bytes) {
   std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  Base64Append(bytes, out);
+  return out;
+}
+
+void Base64Append(std::string_view bytes, std::string& out) {
+  out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
   size_t i = 0;
   auto at = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[k])); };
   for (; i + 3 <= bytes.size(); i += 3) {
@@ -98,7 +103,6 @@ std::string Base64Encode(std::string_view bytes) {
     out += rest == 2 ? kAlphabet[n >> 6 & 63] : '=';
     out += '=';
   }
-  return out;
 }
 
 std::optional<std::string> Base64Decode(std::string_view text) {
@@ -166,8 +170,14 @@ std::optional<std::string> Aes256Cbc::Decrypt(std::string_view cipher) const {
 }
 
 std::string Aes256Gcm::Seal(std::string_view plain, std::string_view associated) const {
+  std::string out;
+  SealInto(plain, associated, out);
+  return out;
+}
+
+void Aes256Gcm::SealInto(std::string_view plain, std::string_view associated, std::string& out) const {
   EVP_CIPHER_CTX* ctx = GcmContext();
-  std::string out(kIvBytes + plain.size() + kTagBytes, '\0');
+  out.resize(kIvBytes + plain.size() + kTagBytes);
   auto* bytes = reinterpret_cast<unsigned char*>(out.data());
   int written = 0, tail = 0;
   const bool ok =
@@ -179,7 +189,6 @@ std::string Aes256Gcm::Seal(std::string_view plain, std::string_view associated)
       EVP_CipherFinal_ex(ctx, bytes + kIvBytes + written, &tail) == 1 &&
       EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, bytes + kIvBytes + plain.size()) == 1;
   if (!ok) throw std::runtime_error("AES-GCM encryption failed");
-  return out;
 }
 
 std::optional<std::string> Aes256Gcm::Open(std::string_view sealed, std::string_view associated) const {

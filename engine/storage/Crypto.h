@@ -12,6 +12,8 @@ namespace engine::crypto {
 
 /// Standard alphabet with '=' padding.
 std::string Base64Encode(std::string_view bytes);
+/// Base64Encode appended to `out`, which keeps its capacity across calls.
+void Base64Append(std::string_view bytes, std::string& out);
 /// Strict: standard alphabet, length a multiple of 4, padding only at the end. None otherwise.
 std::optional<std::string> Base64Decode(std::string_view text);
 
@@ -48,6 +50,8 @@ class Aes256Gcm {
   explicit Aes256Gcm(const Key& key) : key_(key) {}
   /// IV, cipher text and tag, in that order.
   std::string Seal(std::string_view plain, std::string_view associated) const;
+  /// Seal into `out` (resized; its capacity is reused).
+  void SealInto(std::string_view plain, std::string_view associated, std::string& out) const;
   /// None unless the tag checks out for this key and associated data.
   std::optional<std::string> Open(std::string_view sealed, std::string_view associated) const;
 

@@ -6,9 +6,11 @@
 
 #include <cctype>
 #include <limits>
-#include <map>
+#include <algorithm>
+#include <set>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/storage/StoreFaults.h"
@@ -21,6 +23,7 @@ using Value = std::variant<std::string, int64_t>;
 struct Entry {
   Value value;
   int64_t id;
+  bool queued = false;  // listed in the pending writes
 };
 
 struct StringHash {
@@ -84,8 +87,11 @@ struct KeyValueStore::Impl {
   Mode mode = Mode::Open;
   bool writeFailed = false;  // the last flush failed; its error was logged once
   std::unordered_map<std::string, Entry, StringHash, std::equal_to<>> entries;
-  // Pending changes by key: a value to write, or none to delete. Ordered for a stable write.
-  std::map<std::string, std::optional<Entry>, std::less<>> pending;
+  // Pending writes point into `entries` (whose elements stay put), so a save in play copies its
+  // text into the entry's kept string and allocates nothing; deletions are rare and keyed apart.
+  using Slot = std::unordered_map<std::string, Entry, StringHash, std::equal_to<>>::value_type;
+  std::vector<Slot*> queued;
+  std::set<std::string, std::less<>> removed;
   bool clearAll = false;
   int64_t nextId = 1;
   int64_t commits = 0;
@@ -400,8 +406,8 @@ struct KeyValueStore::Impl {
       return false;
     }
     // Everything in memory belongs in the file now.
-    pending.clear();
-    for (const auto& [key, entry] : entries) pending.emplace(key, entry);
+    ClearPending();
+    for (auto& slot : entries) Queue(slot);
     clearAll = true;
     mode = Mode::Open;
     return true;
@@ -423,23 +429,21 @@ struct KeyValueStore::Impl {
     }
     if (ok) ok = Step(begin, error, code);
     if (ok && clearAll) ok = Exec("DELETE FROM prefs", &error, &code);
-    if (ok) {
-      for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
-        sqlite3_stmt* s;
-        if (it->second) {
-          s = upsert;
-          if (it->second->id > 0) sqlite3_bind_int64(s, 1, it->second->id);  // else SQLite picks one
-          sqlite3_bind_text(s, 2, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-          if (const auto* text = std::get_if<std::string>(&it->second->value))
-            sqlite3_bind_text(s, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-          else
-            sqlite3_bind_int64(s, 3, std::get<int64_t>(it->second->value));
-        } else {
-          s = remove;
-          sqlite3_bind_text(s, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-        }
-        ok = Step(s, error, code);
-      }
+    // Key order keeps the write the same from run to run.
+    std::sort(queued.begin(), queued.end(), [](const Slot* a, const Slot* b) { return a->first < b->first; });
+    for (auto it = removed.begin(); ok && it != removed.end(); ++it) {
+      sqlite3_bind_text(remove, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+      ok = Step(remove, error, code);
+    }
+    for (auto it = queued.begin(); ok && it != queued.end(); ++it) {
+      const auto& [key, entry] = **it;
+      if (entry.id > 0) sqlite3_bind_int64(upsert, 1, entry.id);  // else SQLite picks one
+      sqlite3_bind_text(upsert, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (const auto* text = std::get_if<std::string>(&entry.value))
+        sqlite3_bind_text(upsert, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+      else
+        sqlite3_bind_int64(upsert, 3, std::get<int64_t>(entry.value));
+      ok = Step(upsert, error, code);
     }
     if (ok) ok = Step(commit, error, code);
     if (!ok) {
@@ -454,20 +458,50 @@ struct KeyValueStore::Impl {
     }
     if (writeFailed) Log::Info(Name() + ": the save is written again");
     writeFailed = false;
-    pending.clear();
+    ClearPending();
     clearAll = false;
     return true;
   }
 
+  void Queue(Slot& slot) {
+    if (slot.second.queued) return;
+    slot.second.queued = true;
+    queued.push_back(&slot);
+  }
+
+  void ClearPending() {
+    for (Slot* slot : queued) slot->second.queued = false;
+    queued.clear();
+    removed.clear();
+  }
+
+  bool dirty() const { return clearAll || !queued.empty() || !removed.empty(); }
+
+  /// A text goes into the entry's own string, which keeps its capacity from the last save.
+  void PutText(std::string_view key, std::string_view text) {
+    Slot& slot = Find(key);
+    if (auto* s = std::get_if<std::string>(&slot.second.value))
+      s->assign(text);
+    else
+      slot.second.value = std::string(text);
+    Queue(slot);
+  }
+
   void Put(std::string_view key, Value value) {
+    Slot& slot = Find(key);
+    slot.second.value = std::move(value);
+    Queue(slot);
+  }
+
+  Slot& Find(std::string_view key) {
     auto it = entries.find(key);
     if (it == entries.end()) {
       // Past the last id SQLite chooses a free one (0 here: no position to show).
       int64_t id = nextId < std::numeric_limits<int64_t>::max() ? nextId++ : 0;
       it = entries.emplace(std::string(key), Entry{Value{}, id}).first;
+      if (auto gone = removed.find(key); gone != removed.end()) removed.erase(gone);
     }
-    it->second.value = std::move(value);
-    pending.insert_or_assign(std::string(key), it->second);
+    return *it;
   }
 };
 
@@ -488,8 +522,8 @@ bool KeyValueStore::writable() const { return impl_->mode == Impl::Mode::Open &&
 std::optional<std::filesystem::path> KeyValueStore::SetAside(std::string_view label) {
   if (impl_->mode == Impl::Mode::Unread) return std::nullopt;
   auto target = impl_->MoveAside(label);
+  impl_->ClearPending();
   impl_->entries.clear();
-  impl_->pending.clear();
   impl_->clearAll = false;
   impl_->nextId = 1;
   // Never write into a file that holds what this run cannot read.
@@ -512,20 +546,21 @@ std::optional<int64_t> KeyValueStore::GetInt(std::string_view key) const {
   return std::nullopt;
 }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) { impl_->Put(key, std::string(value)); }
+void KeyValueStore::SetString(std::string_view key, std::string_view value) { impl_->PutText(key, value); }
 void KeyValueStore::SetInt(std::string_view key, int64_t value) { impl_->Put(key, value); }
 bool KeyValueStore::HasKey(std::string_view key) const { return impl_->entries.contains(key); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
   auto it = impl_->entries.find(key);
   if (it == impl_->entries.end()) return;
+  if (it->second.queued) std::erase(impl_->queued, &*it);
   impl_->entries.erase(it);
-  impl_->pending.insert_or_assign(std::string(key), std::nullopt);
+  impl_->removed.emplace(key);
 }
 
 void KeyValueStore::DeleteAll() {
+  impl_->ClearPending();
   impl_->entries.clear();
-  impl_->pending.clear();
   impl_->clearAll = true;
 }
 
@@ -541,7 +576,7 @@ void KeyValueStore::ForEachKey(const std::function<void(const std::string&)>& fn
   for (const auto& [key, entry] : impl_->entries) fn(key);
 }
 
-bool KeyValueStore::dirty() const { return impl_->clearAll || !impl_->pending.empty(); }
+bool KeyValueStore::dirty() const { return impl_->dirty(); }
 
 bool KeyValueStore::Flush() {
   if (!dirty()) return true;

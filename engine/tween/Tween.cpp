@@ -208,7 +208,7 @@ void Sequence::AppendCallback(Callback c) { InsertCallback(duration_, std::move(
 void Sequence::InsertCallback(float at, Callback c) {
   at = std::max(at, 0.0f);
   auto pos = std::upper_bound(items_.begin(), items_.end(), at, [](float s, const Item& item) { return s < item.start; });
-  items_.insert(pos, Item{at, nullptr, std::move(c), false});
+  items_.insert(pos, Item{at, nullptr, std::make_shared<const Callback>(std::move(c)), false});
   duration_ = std::max(duration_, at);
 }
 
@@ -249,7 +249,7 @@ void Sequence::MoveTo(float t) {
       if (item.callback) {
         if (!items_[i].passed && item.start <= t + kTimeEpsilon) {
           items_[i].passed = true;
-          item.callback();
+          (*item.callback)();
         }
       } else if (!item.tween->killed_ && t >= item.start - kTimeEpsilon) {
         Tween& c = *item.tween;
@@ -266,7 +266,7 @@ void Sequence::MoveTo(float t) {
       if (item.callback) {
         if (items_[i].passed && item.start > t + kTimeEpsilon) {
           items_[i].passed = false;
-          item.callback();
+          (*item.callback)();
         }
       } else if (!item.tween->killed_ && item.tween->started_ && prev >= item.start) {
         Tween& c = *item.tween;

@@ -245,7 +245,7 @@ class Sequence final : public Tween {
   struct Item {
     float start;
     std::shared_ptr<Tween> tween;  // or a callback
-    Callback callback;
+    std::shared_ptr<const Callback> callback;  // shared, so copying an item each frame allocates nothing
     bool passed;  // a callback called in this pass
   };
   void Adopt(const std::shared_ptr<Tween>& t);

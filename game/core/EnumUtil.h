@@ -24,6 +24,17 @@ class EnumUtil {
     return std::to_string(static_cast<long long>(value));
   }
 
+  /// GetString appended to `out`, allocating nothing when `out` has room.
+  template <engine::NamedEnum T>
+  static void AppendString(std::string& out, T value) {
+    for (const auto& n : engine::EnumNames<T>::values)
+      if (n.value == value) {
+        out += n.description ? n.description : n.name;
+        return;
+      }
+    out += std::to_string(static_cast<long long>(value));
+  }
+
   template <engine::NamedEnum T>
   static T GetEnum(std::string_view str, StringComparison comparison = StringComparison::Ordinal) {
     T value{};

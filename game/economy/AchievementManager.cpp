@@ -89,19 +89,26 @@ const int* AchievementManager::Find(int carId, AchievementType type) const {
   return counters ? Find(const_cast<Counters&>(*counters), type) : nullptr;
 }
 
-std::string AchievementManager::AchievementsJson() const {
-  std::string out = "[";
+const std::string& AchievementManager::AchievementsJson() const {
+  std::string& out = achievementsJson;
+  out.assign("[");
   for (size_t i = 0; i < achievements.size(); ++i) {
     if (i) out += ',';
-    out += "{\"c\":" + std::to_string(achievements[i].first) + ",\"a\":{";
+    out += "{\"c\":";
+    economy_json::AppendInt(out, achievements[i].first);
+    out += ",\"a\":{";
     const Counters& counters = achievements[i].second;
     for (size_t j = 0; j < counters.size(); ++j) {
       if (j) out += ',';
-      out += '"' + EnumUtil::GetString(counters[j].first) + "\":" + std::to_string(counters[j].second);
+      out += '"';
+      EnumUtil::AppendString(out, counters[j].first);
+      out += "\":";
+      economy_json::AppendInt(out, counters[j].second);
     }
     out += "}}";
   }
-  return out + "]";
+  out += ']';
+  return out;
 }
 
 std::string AchievementManager::GarageRewardJson() const {

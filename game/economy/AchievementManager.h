@@ -44,7 +44,8 @@ class AchievementManager : public Korvane::SingletonMono<AchievementManager> {
   /// Claims a garage reward and pays it; false, changing nothing, when it cannot be claimed.
   bool GetReward(int rewardID);
 
-  std::string AchievementsJson() const;
+  /// The statistics as stored, built in a kept buffer (a coin saves them in play).
+  const std::string& AchievementsJson() const;
   std::string GarageRewardJson() const;
 
   /// Raised before the counters are saved and after every claim.
@@ -64,5 +65,6 @@ class AchievementManager : public Korvane::SingletonMono<AchievementManager> {
   std::vector<std::pair<int, Counters>> achievements;
   std::vector<int> receivedGarageReward;
   StoredJsonText achievementsText{STORAGE_ACHIEVEMENT, "[]"};
+  mutable std::string achievementsJson;
   StoredJsonText garageRewardText{STORAGE_GARAGE_REWARD, "[]"};
 };

@@ -2,10 +2,12 @@
 // Reading numbers of the stored JSON texts (included by the managers' sources only).
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 namespace economy_json {
 
@@ -29,6 +31,13 @@ inline std::optional<Json> Parse(const std::string& text) {
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded()) return std::nullopt;
   return doc;
+}
+
+/// Decimal text of a number appended to a kept buffer.
+inline void AppendInt(std::string& out, long long value) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
 }
 
 }  // namespace economy_json

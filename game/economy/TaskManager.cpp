@@ -61,13 +61,18 @@ int* TaskManager::Find(TaskType type) {
 
 const int* TaskManager::Find(TaskType type) const { return const_cast<TaskManager*>(this)->Find(type); }
 
-std::string TaskManager::TasksJson() const {
-  std::string out = "{";
+const std::string& TaskManager::TasksJson() const {
+  std::string& out = tasksJson;
+  out.assign("{");
   for (size_t i = 0; i < tasks.size(); ++i) {
     if (i) out += ',';
-    out += '"' + EnumUtil::GetString(tasks[i].first) + "\":" + std::to_string(tasks[i].second);
+    out += '"';
+    EnumUtil::AppendString(out, tasks[i].first);
+    out += "\":";
+    economy_json::AppendInt(out, tasks[i].second);
   }
-  return out + "}";
+  out += '}';
+  return out;
 }
 
 std::string TaskManager::CompletedTasksJson() const {

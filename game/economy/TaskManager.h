@@ -47,7 +47,8 @@ class TaskManager : public Korvane::SingletonMono<TaskManager> {
   /// Today's local date as yyyyMMdd.
   static std::string Today();
 
-  std::string TasksJson() const;
+  /// The counters as stored, built in a kept buffer (a coin saves them in play).
+  const std::string& TasksJson() const;
   std::string CompletedTasksJson() const;
 
   /// Raised before the counters are saved and after every claim.
@@ -66,5 +67,6 @@ class TaskManager : public Korvane::SingletonMono<TaskManager> {
   std::vector<std::pair<TaskType, int>> tasks;
   std::vector<int> completedTasks;
   StoredJsonText tasksText{STORAGE_TASK, "{}"};
+  mutable std::string tasksJson;
   StoredJsonText completedText{STORAGE_COMPLETED_TASK, "[]"};
 };

@@ -128,6 +128,12 @@ std::string FormatArg::ToString(std::string_view format) const {
 
 std::string Format(std::string_view format, std::span<const FormatArg> args) {
   std::string out;
+  FormatTo(format, args, out);
+  return out;
+}
+
+void FormatTo(std::string_view format, std::span<const FormatArg> args, std::string& out) {
+  out.clear();
   out.reserve(format.size() + 16);
   const size_t n = format.size();
   size_t i = 0;
@@ -181,6 +187,7 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
           "Index (zero based) must be greater than or equal to zero and less than the size of the "
           "argument list: {" +
           std::to_string(index) + "} with " + std::to_string(args.size()) + " arguments");
+    // Short pieces (numbers) stay within the string's own storage.
     std::string piece = args[index].ToString(spec);
     const size_t pad = static_cast<size_t>(std::abs(width));
     size_t length = 0;  // characters, not bytes
@@ -194,7 +201,6 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
     out += piece;
     i = close + 1;
   }
-  return out;
 }
 
 }  // namespace Tessaly

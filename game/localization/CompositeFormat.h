@@ -52,6 +52,9 @@ using FormatArgs = std::vector<FormatArg>;
 
 /// Fills the placeholders of `format` with `args`; raises FormatError as described above.
 std::string Format(std::string_view format, std::span<const FormatArg> args);
+/// Format written into `out` (cleared first; its capacity is reused). On FormatError `out` holds
+/// a part of the text.
+void FormatTo(std::string_view format, std::span<const FormatArg> args, std::string& out);
 inline std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
   return Format(format, std::span<const FormatArg>(args.begin(), args.size()));
 }

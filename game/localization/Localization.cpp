@@ -106,6 +106,20 @@ std::string Localization::FormatOrKeep(int key, const std::string& text,
   }
 }
 
+void Localization::GetStringInto(int key, std::span<const Tessaly::FormatArg> args, std::string& out) const {
+  auto it = stringsDict_.find(key);
+  if (it == stringsDict_.end() || args.empty() || localeCode_ == LocaleCode::ar_SA ||
+      PluralForms::HasChoice(it->second)) {
+    out = GetString(key, args);
+    return;
+  }
+  try {
+    Tessaly::FormatTo(it->second, args, out);
+  } catch (const Tessaly::FormatError&) {
+    out = FormatOrKeep(key, it->second, args);  // logs the fault and keeps the text
+  }
+}
+
 std::string Localization::GetString(int key, std::span<const Tessaly::FormatArg> args) const {
   auto it = stringsDict_.find(key);
   if (it == stringsDict_.end()) return kNotFound;

@@ -41,6 +41,13 @@ class Localization : public Korvane::Singleton<Localization> {
   requires std::is_enum_v<E> std::string GetString(E key, std::initializer_list<Tessaly::FormatArg> args = {})
   const { return GetString(static_cast<int>(key), args); }
 
+  /// GetString written into `out`, which keeps its capacity: a display that refreshes a number
+  /// in play formats it without allocating (Arabic and counting texts still take the long way).
+  void GetStringInto(int key, std::span<const Tessaly::FormatArg> args, std::string& out) const;
+  template <class E>
+  requires std::is_enum_v<E> void GetStringInto(E key, std::initializer_list<Tessaly::FormatArg> args, std::string& out)
+  const { GetStringInto(static_cast<int>(key), std::span<const Tessaly::FormatArg>(args.begin(), args.size()), out); }
+
   /// Remembers the locale for the next Init; the texts stay as they are.
   void SetLocale(LocaleCode code);
   void ClearDic() { stringsDict_.clear(); }

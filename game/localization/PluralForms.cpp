@@ -80,6 +80,8 @@ const char* Name(Category category) {
   return "other";
 }
 
+bool HasChoice(std::string_view text) { return text.find(kPlural) != std::string_view::npos; }
+
 std::string Select(std::string_view text, LocaleCode code, std::span<const Tessaly::FormatArg> args) {
   if (text.find(kPlural) == std::string_view::npos) return std::string(text);
   std::string out;

@@ -24,5 +24,7 @@ const char* Name(Category category);
 /// argument that is missing or not a whole number takes "other". A malformed choice is left as
 /// it stands (the formatting then reports it).
 std::string Select(std::string_view text, LocaleCode code, std::span<const Tessaly::FormatArg> args);
+/// Whether the text holds a choice for Select to make.
+bool HasChoice(std::string_view text);
 
 }  // namespace PluralForms

@@ -62,7 +62,15 @@ constexpr std::string_view kSealedPrefix = "2:";
 bool Enc::IsSealed(std::string_view stored) { return stored.starts_with(kSealedPrefix); }
 
 std::string Enc::SealValue(std::string_view value, std::string_view storedKey) const {
-  return std::string(kSealedPrefix) + engine::crypto::Base64Encode(sealer.Seal(value, storedKey));
+  std::string out;
+  SealValueInto(value, storedKey, out);
+  return out;
+}
+
+void Enc::SealValueInto(std::string_view value, std::string_view storedKey, std::string& out) const {
+  sealer.SealInto(value, storedKey, sealScratch);
+  out.assign(kSealedPrefix);
+  engine::crypto::Base64Append(sealScratch, out);
 }
 
 std::optional<std::string> Enc::OpenValue(std::string_view stored, std::string_view storedKey) const {

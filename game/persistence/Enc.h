@@ -33,6 +33,8 @@ class Enc {
 
   /// The stored text of a value under a stored key (the key's EncryptString).
   std::string SealValue(std::string_view value, std::string_view storedKey) const;
+  /// SealValue written into `out`; with a kept `out` a save in play allocates nothing.
+  void SealValueInto(std::string_view value, std::string_view storedKey, std::string& out) const;
   /// The value, if the text was sealed by this secret under this stored key (and is UTF-8).
   std::optional<std::string> OpenValue(std::string_view stored, std::string_view storedKey) const;
   /// Whether a stored text has the sealed form (else it is an older CBC-only value).
@@ -48,6 +50,7 @@ class Enc {
   engine::crypto::Aes256Cbc rijndael;
   engine::crypto::Aes256Gcm sealer;
   mutable std::map<std::string, std::string, std::less<>> storedKeys;
+  mutable std::string sealScratch;  // the raw sealed bytes before Base64
 };
 
 }  // namespace Tessaly

@@ -157,7 +157,10 @@ void PlayerPrefsManager::SetEncryptedString(std::string_view key, std::string_vi
   auto& e = enc();
   const std::string& platformKey = e.StoredKey(key);
   Reported().erase(platformKey);
-  engine::PlayerPrefs::store().SetString(platformKey, e.SealValue(value, platformKey));
+  // Kept between saves: the store copies the text into its own kept string.
+  static std::string sealed;
+  e.SealValueInto(value, platformKey, sealed);
+  engine::PlayerPrefs::store().SetString(platformKey, sealed);
 }
 
 void PlayerPrefsManager::SetEncryptedInt(std::string_view key, int value) { SetEncryptedString(key, IntText(value)); }

@@ -51,42 +51,47 @@ Vector3 MapObject::Current(Family family) const {
   return Vector3(0.0f);
 }
 
+MapObject::Track MapObject::TrackOf(Family family) {
+  switch (family) {
+    case Family::WorldPos:
+    case Family::LocalPos: return {&startPos, &endPos, &movementCor, &movingCurve};
+    case Family::Scale: return {&startScale, &endScale, &scaleCor, &scalingCurve};
+    default: return {&startRotation, &endRotation, &rotationCor, &turningCurve};
+  }
+}
+
 void MapObject::Animate(Family family, const AnimationCurve& curve, const Vector3& ideal, float duration,
                         Finish onFinish) {
   if (duration <= 0.0f) duration = 0.001f;
-  Vector3* start;
-  Vector3* end;
-  OwnHandle* cor;
-  switch (family) {
-    case Family::WorldPos:
-    case Family::LocalPos: start = &startPos, end = &endPos, cor = &movementCor; break;
-    case Family::Scale: start = &startScale, end = &endScale, cor = &scaleCor; break;
-    default: start = &startRotation, end = &endRotation, cor = &rotationCor; break;
-  }
-  *start = Current(family);
-  *end = ideal;
-  StopCoroutine(cor->handle);
-  Action action = [this, family, start, end](const AnimationCurve& c, float rate) {
-    float t = c.length() > 0 ? c.Evaluate(rate) : rate;
-    Vector3 value = engine::V3::Lerp(*start, *end, t);
-    switch (family) {
-      case Family::WorldPos: MyTrans()->setPosition(value); break;
-      case Family::LocalPos: MyTrans()->setLocalPosition(value); break;
-      case Family::Scale: MyTrans()->setLocalScale(value); break;
-      case Family::WorldRotation: setMyWorldRotation(value); break;
-      case Family::LocalRotation: setMyLocalRotation(value); break;
-    }
-  };
-  cor->handle = StartCoroutine(DoAnimation(duration, curve, std::move(action), std::move(onFinish)));
+  const Track track = TrackOf(family);
+  *track.start = Current(family);
+  *track.end = ideal;
+  StopCoroutine(track.cor->handle);
+  *track.curve = curve;
+  track.cor->handle = StartCoroutine(DoAnimation(family, duration, std::move(onFinish)));
 }
 
-engine::Routine MapObject::DoAnimation(float duration, AnimationCurve curve, Action action, Finish onFinish) {
+void MapObject::Apply(Family family, float rate) {
+  const Track track = TrackOf(family);
+  const AnimationCurve& c = *track.curve;
+  float t = c.length() > 0 ? c.Evaluate(rate) : rate;
+  Vector3 value = engine::V3::Lerp(*track.start, *track.end, t);
+  switch (family) {
+    case Family::WorldPos: MyTrans()->setPosition(value); break;
+    case Family::LocalPos: MyTrans()->setLocalPosition(value); break;
+    case Family::Scale: MyTrans()->setLocalScale(value); break;
+    case Family::WorldRotation: setMyWorldRotation(value); break;
+    case Family::LocalRotation: setMyLocalRotation(value); break;
+  }
+}
+
+engine::Routine MapObject::DoAnimation(Family family, float duration, Finish onFinish) {
   float timer = 0.0f;
   float rate = 0.0f;
   while (rate < 1.0f) {
     timer += engine::Time::deltaTime();
     rate = engine::Mathf::Clamp01(timer / duration);
-    action(curve, rate);
+    Apply(family, rate);
     co_await engine::NextFrame{};
   }
   if (onFinish) onFinish();

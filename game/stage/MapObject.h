@@ -96,10 +96,6 @@ class MapObject : public engine::Script<MapObject> {
   void Reflect(engine::FieldVisitor& v) override;
 
  protected:
-  using Action = std::function<void(const engine::AnimationCurve&, float)>;
-  /// Each frame: rate = clamp01(timer / duration), action(curve, rate); onFinish after rate hit 1.
-  engine::Routine DoAnimation(float duration, engine::AnimationCurve curve, Action action, Finish onFinish);
-
   /// A routine handle that is not carried over when a template is copied.
   struct OwnHandle {
     engine::RoutineHandle handle;
@@ -126,6 +122,22 @@ class MapObject : public engine::Script<MapObject> {
 
  private:
   enum class Family { WorldPos, LocalPos, Scale, WorldRotation, LocalRotation };
+  struct Track {
+    engine::Vector3* start;
+    engine::Vector3* end;
+    OwnHandle* cor;
+    engine::AnimationCurve* curve;
+  };
+  Track TrackOf(Family family);
+  /// Each frame: rate = clamp01(timer / duration), the family's value moves from its start to its
+  /// end along its curve; onFinish after rate hit 1. Allocates nothing beyond its recycled frame.
+  engine::Routine DoAnimation(Family family, float duration, Finish onFinish);
+  void Apply(Family family, float rate);
+  // The curve each running animation follows, copied into a kept one (an idling car restarts
+  // its scale animation all through play).
+  engine::AnimationCurve movingCurve;
+  engine::AnimationCurve scalingCurve;
+  engine::AnimationCurve turningCurve;
   void Animate(Family family, const engine::AnimationCurve& curve, const engine::Vector3& ideal, float duration,
                Finish onFinish);
   engine::Vector3 Current(Family family) const;

@@ -59,7 +59,8 @@ int Paint(engine::GameObject* model, const engine::Color& colour) {
   if (!model) return 0;
   const std::optional<engine::Color> body = BodyColour(model);
   if (!body) return 0;
-  std::vector<engine::MeshRenderer*> renderers;
+  static std::vector<engine::MeshRenderer*> renderers;  // kept: a car is painted when it first drives
+  renderers.clear();
   model->GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
   int painted = 0;
   for (engine::MeshRenderer* r : renderers) {

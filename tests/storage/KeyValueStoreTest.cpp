@@ -118,6 +118,37 @@ TEST(KeyValueStore, DeleteAllThenNewEntriesInTheSameFlush) {
   EXPECT_EQ(store.GetInt("c"), 3);
 }
 
+// Writes wait in the store until a flush: a key deleted and set again, set and then deleted, or
+// rewritten with a shorter text in between must reach the file as its last change says.
+TEST(KeyValueStore, TheLastChangeOfEachKeyBeforeAFlushIsWhatTheFileKeeps) {
+  TempDir dir;
+  auto file = dir / "prefs.sqlite3";
+  {
+    KeyValueStore store(file);
+    store.SetString("again", "first");
+    store.SetString("gone", "soon");
+    store.SetString("shrinks", "a long text that is longer than any short-string buffer");
+    store.SetInt("kind", 5);
+    ASSERT_TRUE(store.Flush());
+    store.DeleteKey("again");
+    store.SetString("again", "second");
+    store.SetString("fresh", "x");
+    store.DeleteKey("fresh");
+    store.DeleteKey("gone");
+    store.SetString("shrinks", "short");
+    store.SetString("kind", "now a text");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(store.dirty());
+  }
+  KeyValueStore store(file);
+  EXPECT_EQ(store.GetString("again"), "second");
+  EXPECT_FALSE(store.HasKey("fresh"));
+  EXPECT_FALSE(store.HasKey("gone"));
+  EXPECT_EQ(store.GetString("shrinks"), "short");
+  EXPECT_EQ(store.GetString("kind"), "now a text");
+  EXPECT_EQ(store.size(), 3u);
+}
+
 TEST(KeyValueStore, PositionsAreDistinctAndSurviveReopening) {
   TempDir dir;
   auto file = dir / "prefs.sqlite3";

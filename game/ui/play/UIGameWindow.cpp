@@ -84,12 +84,18 @@ void UIGameWindow::UpdateProgress() {
   Localization* loc = Localization::Instance();
   // Ten times a second: texts are formatted again only when their number changed.
   const int percent = static_cast<int>(std::floor(targetProgressRate * 100.0f));
-  if (progressTxt && score->CurrentScore != shownScore_)
-    progressTxt->setText(loc->GetString(Language::CUR_SCORE, {shownScore_ = score->CurrentScore}));
-  if (maxScoreTxt && score->CurrentBestScore != shownBest_)
-    maxScoreTxt->setText(loc->GetString(Language::MAX_SCORE, {shownBest_ = score->CurrentBestScore}));
-  if (progressRateTxt && percent != shownPercent_)
-    progressRateTxt->setText(loc->GetString(Language::LEVEL_PROGRESS, {shownPercent_ = percent}));
+  if (progressTxt && score->CurrentScore != shownScore_) {
+    loc->GetStringInto(Language::CUR_SCORE, {shownScore_ = score->CurrentScore}, formatted_);
+    progressTxt->setText(formatted_);
+  }
+  if (maxScoreTxt && score->CurrentBestScore != shownBest_) {
+    loc->GetStringInto(Language::MAX_SCORE, {shownBest_ = score->CurrentBestScore}, formatted_);
+    maxScoreTxt->setText(formatted_);
+  }
+  if (progressRateTxt && percent != shownPercent_) {
+    loc->GetStringInto(Language::LEVEL_PROGRESS, {shownPercent_ = percent}, formatted_);
+    progressRateTxt->setText(formatted_);
+  }
 }
 
 void UIGameWindow::OnEnter() {

@@ -66,4 +66,5 @@ class UIGameWindow : public engine::Script<UIGameWindow, UIWindow> {
   int shownScore_ = -1;
   int shownBest_ = -1;
   int shownPercent_ = -1;
+  std::string formatted_;  // kept, so a changed number is formatted without allocating
 };
