@@ -47,6 +47,7 @@ int RunWindowed(const Options& options) {
       if (!paused) resumed = true;
     });
 
+    const bool paced = !window_settings::Unpaced();
     RunStats stats;
     auto last = Clock::now();
     std::unique_ptr<engine::Display> unused;
@@ -76,7 +77,7 @@ int RunWindowed(const Options& options) {
       if (options.frames && engine::Time::frameCount() >= *options.frames) break;
       // The settings window may switch the battery saver at any frame.
       const int fps = window_settings::PacedFrameRate(engine::Time::targetFrameRate());
-      if (fps > 0) {
+      if (paced && fps > 0) {
         // Without vsync the loop would spin; wait out the rest of the frame.
         auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(std::min(next, Clock::now() + std::chrono::milliseconds(100)));

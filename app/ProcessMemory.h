@@ -1,0 +1,19 @@
+#pragma once
+// This process's memory as the kernel counts it (/proc/self/smaps on Linux).
+
+#include <optional>
+
+namespace app {
+
+struct ProcessMemory {
+  /// The game's own: resident heap and anonymous mappings (malloc, new, mmap without a file),
+  /// the renderer's buffers and textures in main memory included.
+  double ownMegabytes = 0.0;
+  /// Everything resident, shared libraries' code (LLVM alone is ~60 MB) and mapped files included.
+  double residentMegabytes = 0.0;
+};
+
+/// Empty where the kernel does not say (no /proc).
+std::optional<ProcessMemory> ReadProcessMemory();
+
+}  // namespace app
