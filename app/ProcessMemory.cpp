@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace app {
 
 std::optional<ProcessMemory> ReadProcessMemory() {
@@ -31,6 +35,16 @@ std::optional<ProcessMemory> ReadProcessMemory() {
   }
   std::fclose(f);
   return ProcessMemory{static_cast<double>(ownKb) / 1024.0, static_cast<double>(residentKb) / 1024.0};
+}
+
+void ReturnFreeMemory(bool playing, int frame) {
+  constexpr int kEveryFrames = 300;
+  static int last = -kEveryFrames;
+  if (playing || frame - last < kEveryFrames) return;
+  last = frame;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace app

@@ -16,4 +16,9 @@ struct ProcessMemory {
 /// Empty where the kernel does not say (no /proc).
 std::optional<ProcessMemory> ReadProcessMemory();
 
+/// Called after each frame: outside steady play, at most every few seconds, hands the heap's
+/// free pages back to the system. The allocator keeps what the renderer's shader builds and
+/// the level builds freed, and the pages it keeps spread over the run; play frames never pay.
+void ReturnFreeMemory(bool playing, int frame);
+
 }  // namespace app

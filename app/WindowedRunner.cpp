@@ -7,6 +7,7 @@
 
 #include "app/AllocationCount.h"
 #include "app/Presentation.h"
+#include "app/ProcessMemory.h"
 #include "app/RunReport.h"
 #include "app/Session.h"
 #include "engine/render/Display.h"
@@ -72,6 +73,7 @@ int RunWindowed(const Options& options) {
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
       if (playing) NoteDriveFrame();
+      ReturnFreeMemory(playing || InSteadyPlay(), engine::Time::frameCount());
       if (!QueuedScreenshotsWritten(world)) status = 1;
       display->Present();
       if (options.frames && engine::Time::frameCount() >= *options.frames) break;
