@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Samples a running game's memory from /proc/PID/smaps over time.
+r"""Samples a running game's memory from /proc/PID/smaps over time.
 
 The figure that matters is the game's own memory: the heap and anonymous
 mappings (what malloc, new and mmap without a file hold), counted by their
@@ -11,7 +11,17 @@ game does not grow. Thread stacks and the vdso are counted with the rest.
   tools/memory/sample_memory.py --run [--every S] [--csv FILE] -- build/crossway --bot ...
 
 With --run the command is started, sampled until it exits, and its exit status
-returned. Each line: seconds since the start, own (heap + anonymous) MB,
+returned. A long windowed run, as fast as the renderer allows (about 110 frames a
+second at 108x192 on two render threads, so 500 000 frames take some 75 minutes):
+
+  CROSSWAY_DISPLAY_UNPACED=true SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 \
+    taskset -c 2-4 tools/memory/sample_memory.py --every 20 --csv mem.csv --run -- \
+    build/crossway --bot --frames 500000 --size 108x192 --report --data-dir "$(mktemp -d)"
+
+(under Xvfb: xvfb-run -a -s "-screen 0 1080x1920x24" in front, without SDL_VIDEODRIVER).
+The run's --report ends with the same figures at exit (ownMemoryMB, residentMB).
+
+Each line: seconds since the start, own (heap + anonymous) MB,
 resident MB, file-backed MB, and the largest anonymous mappings on request.
 """
 
