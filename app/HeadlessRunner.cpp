@@ -6,6 +6,7 @@
 #include "app/AllocationCount.h"
 #include "app/AllocationSites.h"
 #include "app/Presentation.h"
+#include "app/ProcessMemory.h"
 #include "app/RunReport.h"
 #include "app/Session.h"
 #include "engine/input/Screen.h"
@@ -47,6 +48,7 @@ int RunHeadless(const Options& options) {
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
       if (playing) NoteDriveFrame();
+      ReturnFreeMemory(playing || InSteadyPlay(), engine::Time::frameCount());
       if (!QueuedScreenshotsWritten(world)) status = 1;
     }
     if (!TakeScreenshots(world, options, -1, display)) status = 1;

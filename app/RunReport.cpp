@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/ProcessMemory.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/StateHash.h"
 #include "engine/scene/Time.h"
@@ -138,6 +139,10 @@ std::string BuildReport(const RunStats& stats, const engine::World& world) {
                                             : 0.0;
     j["drawCalls"] = std::round(10.0 * static_cast<double>(stats.drawCalls) / stats.drawnFrames) / 10.0;
     j["drawCallsMost"] = stats.mostDrawCalls;
+  }
+  if (auto memory = ReadProcessMemory()) {
+    j["ownMemoryMB"] = std::round(10.0 * memory->ownMegabytes) / 10.0;
+    j["residentMB"] = std::round(10.0 * memory->residentMegabytes) / 10.0;
   }
   return j.dump();
 }

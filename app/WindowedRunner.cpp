@@ -7,6 +7,7 @@
 
 #include "app/AllocationCount.h"
 #include "app/Presentation.h"
+#include "app/ProcessMemory.h"
 #include "app/RunReport.h"
 #include "app/Session.h"
 #include "engine/render/Display.h"
@@ -47,6 +48,7 @@ int RunWindowed(const Options& options) {
       if (!paused) resumed = true;
     });
 
+    const bool paced = !window_settings::Unpaced();
     RunStats stats;
     auto last = Clock::now();
     std::unique_ptr<engine::Display> unused;
@@ -71,12 +73,13 @@ int RunWindowed(const Options& options) {
       stats.Add(ms);
       if (playing && InSteadyPlay()) stats.AddPlay(AllocationCount() - allocationsBefore, ms);
       if (playing) NoteDriveFrame();
+      ReturnFreeMemory(playing || InSteadyPlay(), engine::Time::frameCount());
       if (!QueuedScreenshotsWritten(world)) status = 1;
       display->Present();
       if (options.frames && engine::Time::frameCount() >= *options.frames) break;
       // The settings window may switch the battery saver at any frame.
       const int fps = window_settings::PacedFrameRate(engine::Time::targetFrameRate());
-      if (fps > 0) {
+      if (paced && fps > 0) {
         // Without vsync the loop would spin; wait out the rest of the frame.
         auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(std::min(next, Clock::now() + std::chrono::milliseconds(100)));

@@ -157,5 +157,6 @@ int PacedFrameRate(int target) {
 }
 
 bool BatterySaver() { return Flag("display.batterySaver"); }
+bool Unpaced() { return Flag("display.unpaced"); }
 
 }  // namespace window_settings

@@ -24,5 +24,8 @@ bool SetBatterySaver(bool on);
 /// The frame rate to hold for a target (0: none), with the battery saver as last switched: a
 /// switch takes effect from the next frame.
 int PacedFrameRate(int target);
+/// "display.unpaced": the windowed game draws each frame as soon as the last is done (for
+/// measuring runs; play still follows the clock).
+bool Unpaced();
 
 }  // namespace window_settings

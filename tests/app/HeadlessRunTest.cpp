@@ -55,7 +55,7 @@ nlohmann::json LastJsonLine(const std::string& out) {
 nlohmann::json WithoutMeasurements(nlohmann::json report) {
   // Wall-clock figures, and the allocations of whoever drives (the autopilot allocates, a script does not).
   for (const char* measured : {"simMsPerFrame", "simMsWorstFrame", "worstFrame", "simMsWorstPlayFrame",
-                               "worstPlayFrame", "allocsPerPlayFrame"})
+                               "worstPlayFrame", "allocsPerPlayFrame", "ownMemoryMB", "residentMB"})
     report.erase(measured);
   return report;
 }
@@ -73,6 +73,10 @@ TEST(HeadlessRunTest, ReportsAndRepeatsToTheByte) {
   EXPECT_EQ(ra["scene"], "Main");
   EXPECT_TRUE(ra["stateHash"].is_string());
   EXPECT_TRUE(ra["simMsPerFrame"].is_number());
+  // The game's own memory is part of all that is resident, and a headless run holds some.
+  ASSERT_TRUE(ra["ownMemoryMB"].is_number() && ra["residentMB"].is_number()) << ra;
+  EXPECT_GT(ra["ownMemoryMB"].get<double>(), 1.0);
+  EXPECT_LT(ra["ownMemoryMB"].get<double>(), ra["residentMB"].get<double>());
   // Two seconds on the title of a new save: the tutorial waits, the wallet is the starting one.
   for (const auto& [key, value] : {std::pair<const char*, nlohmann::json>{"level", 0}, {"state", "Ignore"},
                                    {"score", 0}, {"gold", 0}, {"oil", 20}, {"runsStarted", 0}})
