@@ -1806,6 +1806,9 @@ void PhysicsWorld::ApplyTorqueImpulse(Rigidbody* rb, const Vector3& torque, bool
     b->applyTorqueImpulse(ToBt(torque));
   else
     b->setAngularVelocity(b->getAngularVelocity() + ToBt(torque) * b->getAngularFactor());
+  // Capped at once: a spin beyond the cap for even one step drives the body into what it rests on.
+  const btVector3 w = b->getAngularVelocity();
+  if (w.length() > rb->maxAngularVelocity_) b->setAngularVelocity(w * (rb->maxAngularVelocity_ / w.length()));
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody* rb) {

@@ -1,5 +1,6 @@
 #include "game/scoring/NearMissArea.h"
 
+#include "engine/core/LayerMask.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -49,7 +50,9 @@ void NearMissArea::OnTriggerExit(engine::Collider* other) {
   for (auto& slot : inside) {
     if (slot.get() != other) continue;
     slot = nullptr;
-    if (InPlay()) Pay();
+    // A wreck lying beside the car, or one cleared off the road, was never dodged.
+    static const int wrecks = engine::LayerMask::NameToLayer("CrashedObstacle");
+    if (InPlay() && other->gameObject()->layer() != wrecks) Pay();
     return;
   }
 }

@@ -14,6 +14,7 @@
 #include "game/scoring/ScoreManager.h"
 #include "game/stage/LevelManager.h"
 #include "game/stage/MapModel.h"
+#include "game/traffic/WreckClearance.h"
 
 using engine::Vector3;
 namespace V3 = engine::V3;
@@ -137,6 +138,7 @@ void Obstacle::Crash(engine::Transform* opp) {
   ShakeCamera(0.2f, 0.1f);
   Roll(opp);
   SetModelLayer(CRASHED_LAYER);
+  StartCoroutine(ClearWreck());
 }
 
 void Obstacle::Stop(engine::Transform* /*oppTrans*/) {
@@ -201,6 +203,17 @@ engine::Routine Obstacle::Explode() {
   if (explosionEffect) explosionEffect->Emit(60);
   co_await engine::WaitForSeconds(1.0);
   Deactivate();
+}
+
+engine::Routine Obstacle::ClearWreck() {
+  co_await engine::WaitForSeconds(WreckClearance::kShownSeconds);
+  engine::Collider* body = mapModel ? mapModel->MyCollider() : nullptr;
+  if (!body) co_return;
+  while (!WreckClearance::BlocksPlayerRoad(*body, roadBuffer))
+    co_await engine::WaitForSeconds(WreckClearance::kRecheckSeconds);
+  // Kept where it lies while it bursts.
+  Stop(nullptr);
+  co_await Explode();
 }
 
 void Obstacle::SetModelLayer(const char* layerName) {

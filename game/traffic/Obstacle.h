@@ -4,6 +4,7 @@
 // Touching the player or another vehicle crashes it.
 
 #include <functional>
+#include <vector>
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -58,6 +59,8 @@ class Obstacle : public engine::Script<Obstacle, Korvane::MapObject>, public Flo
  protected:
   /// Hides the model, bursts the explosion, returns to the pool a second later.
   engine::Routine Explode();
+  /// Bursts the wreck once it lies still on the player's road.
+  engine::Routine ClearWreck();
   void SetModelLayer(const char* layerName);
   void StraightMove(float dt);
   void WayPointMove(float dt);
@@ -76,6 +79,7 @@ class Obstacle : public engine::Script<Obstacle, Korvane::MapObject>, public Flo
   bool isCrash = false;
   /// Launched or blown away in this life: it scores and explodes once.
   bool isThrown = false;
+  std::vector<engine::Collider*> roadBuffer;
   /// The template's constraints, back on each activation after a roll freed them.
   int initConstraints = 0;
 };

@@ -36,11 +36,13 @@ void Shake(float size, float duration) {
 
 void Train::Awake() {
   BaseCar::Awake();
+  if (engine::Transform* model = transform()->Find("Model")) livery.Collect(model->gameObject());
   if (!trainSoundPath.empty()) trainSound = engine::AudioClip::Load(trainSoundPath);
 }
 
 void Train::OnActivate() {
   BaseCar::OnActivate();
+  livery.Apply();
   lastHit = Hit::None;
   if (rb) {
     rb->setUseGravity(false);

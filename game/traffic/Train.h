@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Routine.h"
 #include "game/traffic/BaseCar.h"
+#include "game/traffic/TrainLivery.h"
 
 class Train : public engine::Script<Train, BaseCar> {
  public:
@@ -41,4 +42,5 @@ class Train : public engine::Script<Train, BaseCar> {
   std::shared_ptr<engine::AudioClip> trainSound;
   int id = -1;
   Hit lastHit = Hit::None;
+  TrainLivery livery;
 };

@@ -6,8 +6,12 @@
 #include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/TimeController.h"
+#include "game/presentation/EnvironmentManager.h"
+#include "game/stage/LevelManager.h"
 #include "game/stage/billiards/BilliardsTrainRoad.h"
 #include "game/stage/scenery/TrafficSignal.h"
 #include "game/stage/sides/RailRoad.h"
@@ -374,6 +378,44 @@ TEST_F(TrainTest, AGentleCrossingWaitsLongerAndAPooledOneForgetsIt) {
   ASSERT_NE(side, nullptr);
   EXPECT_FLOAT_EQ(side->Alarm()->MaxDuration(), 7.0f);
   EXPECT_TRUE(side->Alarm()->IsRunning());
+}
+
+// The train takes its level's scheme, like the railway it runs on: its body in the scheme's tree
+// colour, its roofs in that colour's shade; glass and the white band keep their own.
+TEST_F(TrainTest, ATrainWearsTheColourSchemeOfItsLevel) {
+  Build(Around(F(LineType::None)), false);
+  struct Case {
+    const char* scheme;
+    int level;
+    unsigned tree;
+  };
+  const Case cases[] = {{"spring", 0, 0x3E9B4F}, {"winter", 2, 0x4F7F6B}, {"spring again", 6, 0x3E9B4F}};
+  auto colourOf = [](engine::Transform* model, const char* part) {
+    engine::Transform* t = model->Find(part);
+    auto* r = t ? t->GetComponent<engine::MeshRenderer>() : nullptr;
+    return r && r->sharedMaterial() ? r->sharedMaterial()->color() : engine::Color(-1, -1, -1, -1);
+  };
+  auto expectColour = [](const engine::Color& c, unsigned rgb, float scale, const char* what) {
+    EXPECT_NEAR(c.r, static_cast<float>(rgb >> 16 & 0xFF) / 255.0f * scale, 2e-3f) << what;
+    EXPECT_NEAR(c.g, static_cast<float>(rgb >> 8 & 0xFF) / 255.0f * scale, 2e-3f) << what;
+    EXPECT_NEAR(c.b, static_cast<float>(rgb & 0xFF) / 255.0f * scale, 2e-3f) << what;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scheme);
+    LevelManager::Instance()->UseLevel(c.level);
+    EnvironmentManager::Instance()->Refresh();
+    Train* train = Korvane::SpawnerManager::Instance()->Spawn<Train>(Korvane::SpawnerType::Train);
+    ASSERT_NE(train, nullptr);
+    engine::Transform* model = train->MyTrans()->Find("Model");
+    ASSERT_NE(model, nullptr);
+    for (const char* part : {"CoachABody", "CoachBBody", "LocoCab", "LocoHood"})
+      expectColour(colourOf(model, part), c.tree, 1.0f, part);
+    // The shade the scheme gives the darker parts of a tree's crown.
+    for (const char* part : {"CoachARoof", "LocoCabRoof"}) expectColour(colourOf(model, part), c.tree, 0.68f, part);
+    expectColour(colourOf(model, "LocoScreen"), 0x27313F, 1.0f, "glass");
+    expectColour(colourOf(model, "CoachABand"), 0xFFFFFF, 1.0f, "band");
+    train->Deactivate();
+  }
 }
 
 TEST_F(TrainTest, ATrafficSignalWearsTheSchemesModelThatNothingStopsAgainst) {

@@ -140,6 +140,29 @@ TEST_F(BodyTest, AngularSpeedIsCappedAtTheLimit) {
   EXPECT_NEAR(glm::length(rb->angularVelocity()), 7.0f, 1e-3f);
 }
 
+// A crashed car is tumbled with a torque far past the cap: capped only after the step, the
+// first step's spin drove the body deep into the ground and the push out threw it into the sky.
+TEST_F(BodyTest, AHardTumbleIsCappedAtOnceAndLeavesTheBodyOnTheGround) {
+  for (ForceMode mode : {ForceMode::Impulse, ForceMode::VelocityChange}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    GameObject* ground = Box("ground", Vector3(0, -0.5f, 0), Vector3(40, 1, 40));
+    GameObject* car = Box("car", Vector3(0, 0.4f, 0), Vector3(1, 0.8f, 2));
+    Rigidbody* rb = Body(car);
+    Steps(5);
+    rb->AddTorque(Vector3(31.4f, 0, 0), mode);
+    EXPECT_NEAR(glm::length(rb->angularVelocity()), 7.0f, 1e-3f) << "before the step";
+    float highest = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+      Steps(1);
+      highest = std::max(highest, car->transform()->position().y);
+    }
+    // Standing on its end the body's middle is 1 up; a throw would take it far higher.
+    EXPECT_LT(highest, 1.5f);
+    Object::DestroyImmediate(car);
+    Object::DestroyImmediate(ground);
+  }
+}
+
 TEST_F(BodyTest, DragSlowsAMovingBody) {
   Rigidbody* plain = Body(Box("plain", V3::zero));
   Rigidbody* dragged = Body(Box("dragged", Vector3(0, 0, 10)));

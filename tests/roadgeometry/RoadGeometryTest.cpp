@@ -248,7 +248,7 @@ class RoadGeometry : public LaneTest {
     }
   }
 
-  // The player's road runs on through a lane, a swerve or a circle as wide as on the plain floors,
+  // The player's road runs on through a lane, a swerve, a crossing or a circle as wide as on the plain floors,
   // so its edges meet theirs at both ends; the circle's own roads are as wide too.
   static void RoadThrough(const std::vector<BaseFloor*>& floors, Faults& out) {
     for (size_t i = 0; i < floors.size(); ++i) {
@@ -258,6 +258,7 @@ class RoadGeometry : public LaneTest {
         case SpawnerType::BilliardsRoad:
         case SpawnerType::BilliardsTrainRoad:
         case SpawnerType::HorizontalRoad: WidthOf(f, "Street", w, out); break;
+        case SpawnerType::TrainRoad: WidthOf(f, "Model", w, out); break;
         case SpawnerType::Roundabout: {
           const BaseFloor* prev = i > 0 ? floors[i - 1] : nullptr;
           const BaseFloor* next = i + 1 < floors.size() ? floors[i + 1] : nullptr;
@@ -431,6 +432,7 @@ const OffsetCase kOffsets[] = {
     {"a car lane's street", F(LineType::Billiards, 30, 12), [](BaseFloor* f) { Widen(f, "Street"); }},
     {"a train lane's street", F(LineType::TrainBilliards, -30, 12), [](BaseFloor* f) { Widen(f, "Street"); }},
     {"a swerve's street", F(LineType::Horizontal, 25, 9), [](BaseFloor* f) { Widen(f, "Street"); }},
+    {"a train crossing's road", F(LineType::Train), [](BaseFloor* f) { Widen(f, "Model"); }},
     {"the road into a circle", F(LineType::RoundAbout, 0, 0, 1.0f), [](BaseFloor* f) { Widen(f, "StartRoad"); }},
     {"the road out of a circle, off to one side", F(LineType::RoundAbout, 0, 0, 1.0f),
      [](BaseFloor* f) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/LayerMask.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -95,7 +96,7 @@ TEST_F(NearMissAreaTest, TrafficThroughTheZoneScoresTheLevelsAmountOncePerEntry)
 // car is never a near miss, nor is anything around a car that crashed, even after a continue.
 TEST_F(NearMissAreaTest, OnlyTrafficThatLeavesTheZoneUntouchedIsPaid) {
   using State = Korvane::ActorState::State;
-  enum class Midway { Nothing, TouchesTheCar, CarCrashesAndContinues, SomethingElseTouches };
+  enum class Midway { Nothing, TouchesTheCar, CarCrashesAndContinues, SomethingElseTouches, WreckIsCleared };
   struct Case {
     const char* what;
     Midway midway;
@@ -106,6 +107,7 @@ TEST_F(NearMissAreaTest, OnlyTrafficThatLeavesTheZoneUntouchedIsPaid) {
       {"the vehicle that touches the car is no near miss", Midway::TouchesTheCar, 0},
       {"a crash drops what is inside, a continue does not bring it back", Midway::CarCrashesAndContinues, 0},
       {"a touch by another object leaves this one paid", Midway::SomethingElseTouches, 5},
+      {"a vehicle wrecked beside the car and cleared away was never dodged", Midway::WreckIsCleared, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,6 +129,11 @@ TEST_F(NearMissAreaTest, OnlyTrafficThatLeavesTheZoneUntouchedIsPaid) {
         carState->Set(State::Operational);
         break;
       case Midway::SomethingElseTouches: area->Touched(car); break;
+      case Midway::WreckIsCleared:
+        traffic->setLayer(engine::LayerMask::NameToLayer("CrashedObstacle"));
+        traffic->GetComponent<Drive>()->setEnabled(false);
+        traffic->GetComponent<engine::BoxCollider>()->setEnabled(false);
+        break;
     }
     Frames(96);
     EXPECT_EQ(score->CurrentScore, c.score);

@@ -82,6 +82,55 @@ TEST_F(ObstacleTest, ACrashedVehicleSpawnedAgainDrivesOnTheObstacleLayer) {
   EXPECT_NEAR(again->MovingDistance(), 10, 0.3f);
 }
 
+// Two vehicles wrecked across the player's road would close it for good: the wrecks stay long
+// enough to be seen, then burst and go back to their pool. Wrecks beside the road stay where
+// they lie.
+TEST_F(ObstacleTest, WrecksOnThePlayersRoadAreClearedAndOthersStay) {
+  // The player's road 3 wide along z, on the floor layer.
+  Ground();
+  auto* road = engine::GameObject::Create("Road");
+  road->setLayer(engine::LayerMask::NameToLayer("Floor"));
+  road->transform()->setPosition({0, -0.5f, 0});
+  road->AddComponent<engine::BoxCollider>()->setSize({3, 1.001f, 400});
+  struct Case {
+    const char* what;
+    float x;
+    bool cleared;
+    Obstacle *a = nullptr, *b = nullptr;
+  };
+  Case cases[] = {{"across the road", 0.0f, true}, {"on a street beside it", 15.0f, false}};
+  CountingFloor* floor = Floor();
+  for (Case& c : cases) {
+    c.a = Spawn(SpawnerType::Car, {c.x - 4, 0, 0}, 90, floor);
+    c.b = Spawn(SpawnerType::Car, {c.x, 0, -4}, 0, floor);
+    ASSERT_TRUE(c.a && c.b);
+  }
+  auto expect = [&](const char* when, bool clearedActive, bool otherActive, bool colliders) {
+    for (Case& c : cases)
+      for (Obstacle* o : {c.a, c.b}) {
+        EXPECT_EQ(o->gameObject()->activeSelf(), c.cleared ? clearedActive : otherActive) << c.what << ", " << when;
+        EXPECT_EQ(o->MyMapModel()->MyCollider()->enabled(), c.cleared ? colliders : true) << c.what << ", " << when;
+      }
+  };
+  int steps = 0;
+  auto crashed = [&] {
+    for (Case& c : cases)
+      if (!c.a->IsCrash() || !c.b->IsCrash()) return false;
+    return true;
+  };
+  while (!crashed() && steps++ < 100) Steps(1);
+  ASSERT_TRUE(crashed());
+  Steps(95);
+  expect("just under two seconds after the crash", true, true, true);
+  Steps(10);
+  // It bursts: nothing is left to drive into while the smoke clears.
+  expect("bursting", true, true, false);
+  Steps(50);
+  expect("a second after the burst", false, true, false);
+  Steps(500);
+  expect("ten seconds on", false, true, false);
+}
+
 TEST_F(ObstacleTest, HittingThePlayerCrashesTheVehicleAndThePlayerEndsTheRun) {
   auto* cameraObject = engine::GameObject::Create("Main Camera");
   cameraObject->AddComponent<engine::Camera>();

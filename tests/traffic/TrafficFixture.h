@@ -1,5 +1,5 @@
 #pragma once
-// A small road for traffic tests: a solid ground, floors that count the crashes they are told of,
+// A small road for traffic tests: a street's solid bed, floors that count the crashes they are told of,
 // pools from tests/traffic/data and a preference store of its own.
 
 #include <gtest/gtest.h>
@@ -55,9 +55,10 @@ class TrafficTest : public persistence_testing::PrefsTest {
   /// The shown level the next level manager reads.
   void StoreLevel(int zeroBased) { PlayerPrefsManager::SaveEncryptedInt(LevelManager::Key, zeroBased); }
 
+  /// A street's bed under everything; the player's road, where wrecks are cleared, is laid apart.
   void Ground() {
     auto* go = engine::GameObject::Create("Ground");
-    go->setLayer(engine::LayerMask::NameToLayer("Floor"));
+    go->setLayer(engine::LayerMask::NameToLayer("PlayerRoad"));
     go->transform()->setPosition({0, -0.5f, 0});
     go->AddComponent<engine::BoxCollider>()->setSize({400, 1, 400});
   }

@@ -347,7 +347,7 @@ def train_road():
     """The player's road over the crossing; the floor lays its railway as its side piece."""
     return {"name": "TrainRoad", "layer": "Floor",
             "components": [{"type": "TrainRoad", "sideType": "Train", "centerFloor": "Model"}],
-            "children": [road_slab("Model", 3.2, 3.0)]}
+            "children": [road_slab("Model", ROAD_WIDTH, 3.0)]}
 
 
 def billiards_train_road():

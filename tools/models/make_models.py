@@ -452,9 +452,12 @@ def bogie(name, zc, hx=0.6):
     return out
 
 
-TRAIN_ROOF = "#DADDE2"
+# The train wears its level's colour scheme (game/traffic/TrainLivery): its body takes the scheme's
+# tree colour and its roofs that colour in shade.
+TRAIN_ROOF = LEAF_DARK
 TRAIN_STRIPE = "#FFC531"
-COACH_BLUE = "#2E6FD0"
+COACH_BODY = LEAF
+LOCO_BODY = LEAF
 COACH_DOOR = "#D9DDE3"
 
 
@@ -466,17 +469,17 @@ def train():
     def locomotive(z0, z1):
         cab0 = z1 - 3.2
         out = [box("LocoFrame", -0.66, 0.38, z0, 0.66, 0.55, z1, TRIM),
-               box("LocoHood", -0.52, 0.55, z0 + 0.2, 0.52, 1.38, cab0, RED),
+               box("LocoHood", -0.52, 0.55, z0 + 0.2, 0.52, 1.38, cab0, LOCO_BODY),
                box("LocoHoodTop", -0.42, 1.38, z0 + 0.5, 0.42, 1.46, cab0 - 0.3, TRAIN_ROOF),
                part("LocoStack", "Cylinder", (0, 1.56, cab0 - 1.6), (0.18, 0.24, 0.18), TRIM),
                box("LocoGrille", -0.525, 0.8, cab0 - 2.6, 0.525, 1.2, cab0 - 1.4, TRIM),
-               box("LocoCab", -hx, 0.55, cab0, hx, 1.7, z1, RED),
+               box("LocoCab", -hx, 0.55, cab0, hx, 1.7, z1, LOCO_BODY),
                box("LocoCabRoof", -hx - 0.03, 1.7, cab0 - 0.1, hx + 0.03, 1.8, z1 + 0.05, TRAIN_ROOF),
                box("LocoCabWindow", -hx - 0.006, 1.12, cab0 + 0.4, hx + 0.006, 1.52, z1 - 0.9, GLASS),
                box("LocoCabDoor", -hx - 0.004, 0.62, z1 - 0.8, hx + 0.004, 1.52, z1 - 0.25, COACH_DOOR),
                box("LocoScreen", -0.58, 1.12, z1 - 0.006, 0.58, 1.55, z1 + 0.006, GLASS),
                box("LocoStripe", -hx - 0.005, 0.72, cab0, hx + 0.005, 0.86, z1, TRAIN_STRIPE),
-               box("LocoNose", -hx, 0.4, z1, hx, 1.1, z1 + 0.6, RED, prim="Wedge"),
+               box("LocoNose", -hx, 0.4, z1, hx, 1.1, z1 + 0.6, LOCO_BODY, prim="Wedge"),
                box("LocoBuffer", -0.5, 0.3, z1 + 0.5, 0.5, 0.45, z1 + 0.6, TRIM),
                box("LocoRear", -0.45, 0.55, z0, 0.45, 1.2, z0 + 0.2, TRIM)]
         out += bogie("LocoBogieA", z0 + 1.7)
@@ -484,7 +487,7 @@ def train():
         return out
 
     def coach(name, z0, z1):
-        out = [box(name + "Body", -hx, 0.55, z0, hx, 1.6, z1, COACH_BLUE),
+        out = [box(name + "Body", -hx, 0.55, z0, hx, 1.6, z1, COACH_BODY),
                box(name + "Roof", -hx + 0.05, 1.6, z0 + 0.15, hx - 0.05, 1.8, z1 - 0.15, TRAIN_ROOF),
                box(name + "Frame", -0.6, 0.38, z0 + 0.3, 0.6, 0.55, z1 - 0.3, TRIM),
                box(name + "Band", -hx - 0.004, 0.7, z0, hx + 0.004, 0.8, z1, WHITE)]

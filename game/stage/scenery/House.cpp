@@ -9,10 +9,11 @@
 
 void House::Awake() {
   MapObject::Awake();
-  // Houses draw from a sequence of their own: building one never shifts the traffic's draws.
-  static uint32_t houseDraws = 0;
+  // Houses draw from a sequence of their own: building one never shifts the traffic's draws. It
+  // is keyed on the house's place in its pool, so a scene's houses never depend on earlier scenes.
+  const auto place = static_cast<uint32_t>(transform()->GetSiblingIndex());
   const engine::Random::State play = engine::Random::state();
-  engine::Random::InitState(0x484f5553u + houseDraws++);
+  engine::Random::InitState(0x484f5553u + place);
   float mean = (initScale.x + initScale.y + initScale.z) / 3.0f;
   initScale = engine::Vector3(1.0f) * mean * engine::Random::Range(0.7f, 1.0f);
 
