@@ -73,8 +73,12 @@ Decoded Decode(const std::filesystem::path& file, const std::atomic<bool>* cance
     sf_close(sf);
     return out;
   }
-  std::vector<float> floats(static_cast<size_t>(info.frames) * info.channels);
+  // Each block is turned into samples as it is read, so a decode set aside never holds the core
+  // for longer than one block: a whole track's conversion in one go took a few milliseconds.
   const sf_count_t block = aside ? 2048 : 8192;  // 2048 frames: about 0.05 ms of decoding
+  std::vector<float> floats(static_cast<size_t>(block) * info.channels);
+  std::vector<int16_t> pcm;
+  pcm.reserve(static_cast<size_t>(info.frames) * info.channels);  // its pages are touched block by block
   sf_count_t got = 0;
   while (got < info.frames) {
     if (aside) std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -83,15 +87,13 @@ Decoded Decode(const std::filesystem::path& file, const std::atomic<bool>* cance
       out.error = "audio: " + name + ": decode cancelled";
       return out;
     }
-    const sf_count_t n = sf_readf_float(sf, floats.data() + got * info.channels, std::min(block, info.frames - got));
+    const sf_count_t n = sf_readf_float(sf, floats.data(), std::min(block, info.frames - got));
     if (n <= 0) break;
+    for (size_t i = 0; i < static_cast<size_t>(n) * info.channels; ++i)
+      pcm.push_back(static_cast<int16_t>(std::lround(std::clamp(floats[i], -1.0f, 1.0f) * 32767.0f)));
     got += n;
   }
   sf_close(sf);
-  floats.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * info.channels);
-  std::vector<int16_t> pcm(floats.size());
-  for (size_t i = 0; i < floats.size(); ++i)
-    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(floats[i], -1.0f, 1.0f) * 32767.0f));
   out.clip = AudioClip::Create(file.stem().string(), std::move(pcm), info.channels, info.samplerate);
   return out;
 }
