@@ -3,38 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/persistence/PrefsFixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The sanitizers bring their own allocator; counting is for plain builds.
-#ifndef __SANITIZE_ADDRESS__
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
+#include "tests/support/CountingNew.h"
 
 namespace {
 
 using persistence_testing::PrefsTest;
 
 TEST_F(PrefsTest, SavingAKeyAgainAllocatesNothing) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "allocations are not counted under the sanitizers";
-#endif
+  if (!test_support::kAllocationsCounted) GTEST_SKIP() << "allocations are not counted under the sanitizers";
   const std::string counters(200, 'c');  // longer than any short-string buffer, as the task texts are
   auto save = [&](int i) {
     PlayerPrefsManager::SaveEncryptedInt("BestScore", 1000 + i);
@@ -46,13 +23,13 @@ TEST_F(PrefsTest, SavingAKeyAgainAllocatesNothing) {
   save(1);
   PlayerPrefsManager::FlushIfModified();
 
-  const long before = allocations.load();
+  const long before = test_support::Allocations();
   for (int i = 2; i < 60; ++i) {
     save(i);
     if (i % 3 == 0) PlayerPrefsManager::FlushIfModified();  // some frames save several times
   }
   PlayerPrefsManager::FlushIfModified();
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(test_support::Allocations() - before, 0);
 
   engine::PlayerPrefs::Close();
   engine::PlayerPrefs::Open(file());

@@ -2,34 +2,13 @@
 // are dark, so that the only engine work is the vehicles' own moves; contacts, renderers switching
 // and vehicles leaving their pools are the engine's business and are measured, not held to zero.
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "game/traffic/ObstacleSpawner.h"
 #include "game/traffic/PatLamp.h"
+#include "tests/support/CountingNew.h"
 #include "tests/traffic/TrafficFixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The sanitizers bring their own allocator; counting is for plain builds.
-#ifndef __SANITIZE_ADDRESS__
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replaced new takes from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-#endif
 
 namespace traffic_testing {
 namespace {
@@ -37,9 +16,7 @@ namespace {
 class AllocationTest : public TrafficTest {};
 
 TEST_F(AllocationTest, DrivingTrafficAllocatesNothingPerFrame) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "allocations are not counted under the sanitizers";
-#endif
+  if (!test_support::kAllocationsCounted) GTEST_SKIP() << "allocations are not counted under the sanitizers";
   engine::Physics::setGravity(engine::V3::zero);
   std::vector<ObstacleSpawner*> generators;
   for (int i = 0; i < 6; ++i) {
@@ -53,17 +30,17 @@ TEST_F(AllocationTest, DrivingTrafficAllocatesNothingPerFrame) {
         floor, 0.2f, [] { return 3.0f; }, false);  // 16.5 s on the road
   }
   Frames(60 * 20);  // every pool has grown to what the crossing needs
-  const long steady = allocations.load();
+  const long steady = test_support::Allocations();
   Frames(60 * 10);
   std::printf("steady crossing: %.2f allocations a frame, from vehicles leaving their pools and lamps switching\n",
-              static_cast<double>(allocations.load() - steady) / 600.0);
+              static_cast<double>(test_support::Allocations() - steady) / 600.0);
   for (auto* g : generators) g->OnCrash();
   for (PatLamp* lamp : world->FindObjectsOfType<PatLamp>()) lamp->Deactivate();
   Frames(60 * 4);  // the generators' routines wake once more and end
   ASSERT_FALSE(world->FindObjectsOfType<Obstacle>().empty());
-  const long before = allocations.load();
+  const long before = test_support::Allocations();
   Frames(60 * 2);
-  const long made = allocations.load() - before;
+  const long made = test_support::Allocations() - before;
   EXPECT_FALSE(world->FindObjectsOfType<Obstacle>().empty()) << "still driving";
   EXPECT_EQ(made, 0);
 }
